@@ -1,0 +1,34 @@
+#pragma once
+// The steps with which the main window prepares the run before it is first
+// shown: library, working-table name, settings, connection, identity texts.
+#include "db/Connection.h"
+
+#include <QTime>
+
+class Workstation;
+
+namespace startup {
+
+// Loads the fiscal library; a missing library is not an error here.
+void bindEetLibrary(Workstation& ws);
+
+// Names the working table (and the invoice scratch table) after the computer
+// and the seconds of now.
+void assignWorkTableName(Workstation& ws, const QTime& now);
+
+// Reads the server address from the program's own settings file and
+// lodgix.ini, and uctenkova from lodgix.ini.
+ConnectionSettings readConnectionSettings(Workstation& ws);
+
+enum class ConnectResult { Connected, ServerUnreachable, NoFreeWorkTableName };
+// Connects, then makes the working-table name this run's own: a server lock
+// named after the table, held for the whole run. When another run holds it,
+// the next seconds value is tried.
+ConnectResult connect(Workstation& ws, const ConnectionSettings& settings, QString* error = nullptr);
+QString workTableLockName(const QString& table);
+
+// Clears the identity texts, then reads them and the look-and-feel style
+// from lodgix.ini when it exists.
+void readIdentityAndLook(Workstation& ws);
+
+} // namespace startup

@@ -1,0 +1,33 @@
+// Program entry of the room-billing module.
+#include "app/Forms.h"
+#include "app/Workstation.h"
+#include "app/sport.h"
+#include "platform/QtPrompter.h"
+#include "platform/SingleInstance.h"
+#include "platform/SystemInfo.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    const QString argument = args.size() > 1 ? args.at(1) : QString();
+
+    HostSystemInfo systemInfo;
+    const QFileInfo program(QCoreApplication::applicationFilePath());
+    // A second copy only brings the first to the front; it never touches
+    // the database.
+    SingleInstance single(program.fileName().toUpper(), systemInfo.userName().value_or(QStringLiteral("(Unknown)")));
+    if (!single.acquire())
+        return 0;
+
+    QtPrompter prompter;
+    Workstation ws(QCoreApplication::applicationDirPath(), program.completeBaseName(), prompter, systemInfo);
+    Forms forms(ws, argument);
+    if (forms.Form1->terminateRequested())
+        return 1;
+    QObject::connect(&single, &SingleInstance::activationRequested, forms.Form1.get(), &TForm1::bringToFront);
+    forms.Form1->show();
+    return app.exec();
+}

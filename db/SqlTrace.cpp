@@ -1,0 +1,21 @@
+#include "db/SqlTrace.h"
+
+#include <QDateTime>
+#include <QFile>
+
+SqlTrace::SqlTrace(QString filePath) : filePath_(std::move(filePath)) {}
+
+void SqlTrace::record(const QString& category, const QString& text) {
+    QString flat = text;
+    flat.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    flat.replace(u'\n', u' ');
+    flat.replace(u'\r', u' ');
+    const QString line = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) +
+                         QStringLiteral(" cat: ") + category + QStringLiteral(", msg: ") + flat;
+    recent_.append(line);
+    while (recent_.size() > kKeptInMemory)
+        recent_.removeFirst();
+    QFile f(filePath_);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Append))
+        f.write(line.toUtf8() + "\r\n");
+}

@@ -1,0 +1,11 @@
+#pragma once
+// Production prompter: real modal Qt dialogs centred on the active window.
+#include "platform/Prompter.h"
+
+class QtPrompter : public Prompter {
+public:
+    int showMessage(const Message& message) override;
+    std::optional<QString> askText(const QString& caption, const QString& prompt,
+                                   const QString& initialText) override;
+    void showSystemError(const QString& title, const QString& text) override;
+};

@@ -1,0 +1,5 @@
+#include "printing/Unit1.h"
+
+TQRLabelsForm::TQRLabelsForm(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("QRLabelsForm"));
+}

@@ -1,0 +1,5 @@
+#include "printing/Unita.h"
+
+TQRLabelsForma::TQRLabelsForma(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("QRLabelsForma"));
+}

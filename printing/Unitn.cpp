@@ -1,0 +1,5 @@
+#include "printing/Unitn.h"
+
+TQRLabelsFormn::TQRLabelsFormn(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("QRLabelsFormn"));
+}

@@ -1,0 +1,5 @@
+#include "printing/tiskkh.h"
+
+TForm4::TForm4(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("Form4"));
+}

@@ -1,0 +1,5 @@
+#include "workspace/Unit3.h"
+
+Tdetail::Tdetail(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("detail"));
+}

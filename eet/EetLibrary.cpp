@@ -18,14 +18,12 @@ EetLibrary::~EetLibrary() {
 
 bool EetLibrary::load(const QString& programDir) {
     unload();
+    // The name with the platform's prefix and suffix (eetdll.dll,
+    // libeetdll.so), from the program's directory as Windows would take it.
     library_.setFileName(QDir(programDir).filePath(QStringLiteral("eetdll")));
     if (!library_.load()) {
-        const QString besideProgram = library_.errorString();
-        library_.setFileName(QStringLiteral("eetdll"));
-        if (!library_.load()) {
-            loadError_ = besideProgram;
-            return false;
-        }
+        loadError_ = library_.errorString();
+        return false;
     }
     iniParam_ = reinterpret_cast<IniParamFn>(library_.resolve("IniParam_EET"));
     odesli_ = reinterpret_cast<OdesliFn>(library_.resolve("Odesli_EET"));

@@ -36,9 +36,8 @@ public:
     EetLibrary(const EetLibrary&) = delete;
     EetLibrary& operator=(const EetLibrary&) = delete;
 
-    // Looks for the library in programDir first, then where the system
-    // looks for libraries. Returns whether it was loaded with all three
-    // entry points.
+    // Loads the library from programDir. Returns whether it was loaded with
+    // all three entry points.
     bool load(const QString& programDir);
     void unload();
     bool isLoaded() const { return iniParam_ && odesli_ && stop_; }

@@ -1,0 +1,94 @@
+// Profile files with the suite's semantics and the Windows-1250 code page.
+#include "platform/Cp1250.h"
+#include "platform/ProfileFile.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestPlatform : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+    QString path(const QString& name) const { return dir_.filePath(name); }
+
+private Q_SLOTS:
+    void codePageRoundTrip() {
+        const QString czech = QStringLiteral("Příliš žluťoučký kůň úpěl ďábelské ódy – ŠŤÁŇ");
+        const QByteArray bytes = cp1250::encode(czech);
+        QCOMPARE(bytes.size(), czech.size());
+        QCOMPARE(static_cast<unsigned char>(cp1250::encode(QStringLiteral("Š")).at(0)), 0x8Au);
+        QCOMPARE(static_cast<unsigned char>(cp1250::encode(QStringLiteral("ž")).at(0)), 0x9Eu);
+        QCOMPARE(cp1250::decode(bytes), czech);
+        QCOMPARE(cp1250::encode(QStringLiteral("日")), QByteArray("?"));
+    }
+
+    void readsWithoutRegardToCase() {
+        writeWindowsFile(path(QStringLiteral("a.ini")),
+                         QStringLiteral("; comment\n[mysql]\n  ip = 10.0.0.5 \nUSER=recepce\n"
+                                        "[TForm3]\nsuiEdit9_Text=Zapsáno v OR u KS v Brně\n"
+                                        "[Quoted]\nA=\"s mezerou \"\n"));
+        ProfileFile ini(path(QStringLiteral("a.ini")));
+        QVERIFY(ini.exists());
+        QCOMPARE(ini.readString(QStringLiteral("MySQL"), QStringLiteral("IP"), QString()), QStringLiteral("10.0.0.5"));
+        QCOMPARE(ini.readString(QStringLiteral("MYSQL"), QStringLiteral("user"), QString()), QStringLiteral("recepce"));
+        QCOMPARE(ini.readString(QStringLiteral("tform3"), QStringLiteral("SUIEDIT9_TEXT"), QString()),
+                 QStringLiteral("Zapsáno v OR u KS v Brně"));
+        QCOMPARE(ini.readString(QStringLiteral("Quoted"), QStringLiteral("A"), QString()), QStringLiteral("s mezerou "));
+        QCOMPARE(ini.readString(QStringLiteral("MySQL"), QStringLiteral("Password"), QStringLiteral("def")),
+                 QStringLiteral("def"));
+        QCOMPARE(ini.readString(QStringLiteral("Missing"), QStringLiteral("IP"), QStringLiteral("x")), QStringLiteral("x"));
+    }
+
+    void integersThatAreNotWholeNumbersGiveTheDefault_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("whole") << QStringLiteral("3307") << 3307;
+        QTest::newRow("padded") << QStringLiteral(" 42 ") << 42;
+        QTest::newRow("negative") << QStringLiteral("-1") << -1;
+        QTest::newRow("fraction") << QStringLiteral("3306.5") << 77;
+        QTest::newRow("text") << QStringLiteral("abc") << 77;
+        QTest::newRow("trailing text") << QStringLiteral("12ab") << 77;
+        QTest::newRow("empty") << QString() << 77;
+        QTest::newRow("too big") << QStringLiteral("99999999999") << 77;
+    }
+    void integersThatAreNotWholeNumbersGiveTheDefault() {
+        QFETCH(QString, value);
+        QFETCH(int, expected);
+        writeWindowsFile(path(QStringLiteral("i.ini")), QStringLiteral("[S]\nN=") + value + u'\n');
+        QCOMPARE(ProfileFile(path(QStringLiteral("i.ini"))).readInteger(QStringLiteral("s"), QStringLiteral("n"), 77),
+                 expected);
+    }
+
+    void missingFileGivesDefaults() {
+        ProfileFile ini(path(QStringLiteral("none.ini")));
+        QVERIFY(!ini.exists());
+        QCOMPARE(ini.readInteger(QStringLiteral("MySQL"), QStringLiteral("Port"), 3306), 3306);
+    }
+
+    void writingKeepsTheRestOfTheFile() {
+        const QString p = path(QStringLiteral("w.ini"));
+        writeWindowsFile(p, QStringLiteral("[MySQL]\nIP=server\n\n[Other]\nX=Žluť\n"));
+        ProfileFile ini(p);
+        QVERIFY(ini.writeInteger(QStringLiteral("mysql"), QStringLiteral("Port"), 3310));
+        QVERIFY(ini.writeString(QStringLiteral("other"), QStringLiteral("x"), QStringLiteral("Kůň")));
+        QVERIFY(ini.writeInteger(QStringLiteral("TForm1"), QStringLiteral("Tiskarna"), 2));
+        QFile f(p);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), cp1250::encode(QStringLiteral("[MySQL]\r\nIP=server\r\nPort=3310\r\n\r\n[Other]\r\n"
+                                                            "x=Kůň\r\n\r\n[TForm1]\r\nTiskarna=2\r\n")));
+        ProfileFile again(p);
+        QCOMPARE(again.readInteger(QStringLiteral("MySQL"), QStringLiteral("port"), 0), 3310);
+    }
+
+    void firstWriteCreatesTheFile() {
+        const QString p = path(QStringLiteral("new.INI"));
+        ProfileFile ini(p);
+        QVERIFY(ini.writeInteger(QStringLiteral("TForm1"), QStringLiteral("Tiskarna"), 1));
+        QVERIFY(ini.exists());
+        QCOMPARE(ProfileFile(p).readInteger(QStringLiteral("TForm1"), QStringLiteral("Tiskarna"), 0), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPlatform)
+#include "tst_platform.moc"

@@ -25,6 +25,6 @@ Forms::Forms(Workstation& ws, const QString& argument) {
 Forms::~Forms() = default;
 
 QList<QWidget*> Forms::all() const {
-    return {Form1.get(), QRLabelsForm.get(), Form2.get(), QRLabelsForma.get(), QRLabelsFormn.get(),
-            detail.get(), Form4.get(), quickreport4.get()};
+    return {Form1.get(),         QRLabelsForm.get(), Form2.get(), QRLabelsForma.get(),
+            QRLabelsFormn.get(), detail.get(),       Form4.get(), quickreport4.get()};
 }

@@ -36,7 +36,8 @@ ConnectionSettings readConnectionSettings(Workstation& ws) {
         s.password = lodgix.readString(section, QStringLiteral("Password"), s.password);
         s.user = lodgix.readString(section, QStringLiteral("User"), s.user);
         s.port = lodgix.readInteger(section, QStringLiteral("Port"), 3306); // not the own file's port
-        ws.uctenkova = lodgix.readString(QStringLiteral("Tisk"), QStringLiteral("Uctenkova"), QStringLiteral("N"));
+        ws.uctenkova =
+            lodgix.readString(QStringLiteral("Tisk"), QStringLiteral("Uctenkova"), QStringLiteral("N"));
     }
     return s;
 }
@@ -74,8 +75,8 @@ void readIdentityAndLook(Workstation& ws) {
     ws.themeFile = lodgix.readString(form, QStringLiteral("suiFileTheme1_ThemeFile"), QString());
     if (!ws.themeFile.isEmpty() && QFileInfo(ws.themeFile).isRelative())
         ws.themeFile = QDir(ws.programDir).filePath(ws.themeFile);
-    ws.uiStyle = styleFromSetting(lodgix.readString(form, QStringLiteral("suiThemeManager1_UIStyle"),
-                                                    QStringLiteral("MacOs")));
+    ws.uiStyle = styleFromSetting(
+        lodgix.readString(form, QStringLiteral("suiThemeManager1_UIStyle"), QStringLiteral("MacOs")));
     const QString memo = QStringLiteral("TForm3.suiMemo3_Lines");
     ws.Item0 = lodgix.readString(memo, QStringLiteral("Item0"), QString());
     ws.Item1 = lodgix.readString(memo, QStringLiteral("Item1"), QString());

@@ -15,16 +15,17 @@ struct Palette {
 };
 
 QString sheetFor(const Palette& p) {
-    return QStringLiteral("QWidget { background: %1; color: %6; }\n"
-                          "QGroupBox, QFrame#panel { background: %2; border: 1px solid %5; }\n"
-                          "QPushButton, QToolButton { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
-                          "stop:0 %3, stop:1 %4); border: 1px solid %5; border-radius: 3px; padding: 3px 8px; }\n"
-                          "QPushButton:pressed, QToolButton:pressed { background: %4; }\n"
-                          "QHeaderView::section { background: %2; border: 1px solid %5; padding: 2px; }\n"
-                          "QTableView { background: white; color: black; selection-background-color: %7; "
-                          "gridline-color: %5; }\n"
-                          "QLineEdit, QDateEdit, QTextEdit, QPlainTextEdit { background: white; color: black; "
-                          "border: 1px solid %5; }\n")
+    return QStringLiteral(
+               "QWidget { background: %1; color: %6; }\n"
+               "QGroupBox, QFrame#panel { background: %2; border: 1px solid %5; }\n"
+               "QPushButton, QToolButton { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
+               "stop:0 %3, stop:1 %4); border: 1px solid %5; border-radius: 3px; padding: 3px 8px; }\n"
+               "QPushButton:pressed, QToolButton:pressed { background: %4; }\n"
+               "QHeaderView::section { background: %2; border: 1px solid %5; padding: 2px; }\n"
+               "QTableView { background: white; color: black; selection-background-color: %7; "
+               "gridline-color: %5; }\n"
+               "QLineEdit, QDateEdit, QTextEdit, QPlainTextEdit { background: white; color: black; "
+               "border: 1px solid %5; }\n")
         .arg(QLatin1String(p.window), QLatin1String(p.panel), QLatin1String(p.buttonTop),
              QLatin1String(p.buttonBottom), QLatin1String(p.border), QLatin1String(p.text),
              QLatin1String(p.selection));

@@ -11,6 +11,7 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(kApplicationTitle);
     const QStringList args = QCoreApplication::arguments();
     const QString argument = args.size() > 1 ? args.at(1) : QString();
 
@@ -18,16 +19,23 @@ int main(int argc, char* argv[]) {
     const QFileInfo program(QCoreApplication::applicationFilePath());
     // A second copy only brings the first to the front; it never touches
     // the database.
-    SingleInstance single(program.fileName().toUpper(), systemInfo.userName().value_or(QStringLiteral("(Unknown)")));
+    SingleInstance single(program.fileName().toUpper(),
+                          systemInfo.userName().value_or(QStringLiteral("(Unknown)")));
     if (!single.acquire())
         return 0;
 
     QtPrompter prompter;
     Workstation ws(QCoreApplication::applicationDirPath(), program.completeBaseName(), prompter, systemInfo);
-    Forms forms(ws, argument);
-    if (forms.Form1->terminateRequested())
+    std::unique_ptr<Forms> forms;
+    // A later copy may knock while the splash window still waits; the main
+    // window comes to the front when it is first shown anyway.
+    QObject::connect(&single, &SingleInstance::activationRequested, [&forms] {
+        if (forms && forms->Form1->isVisible())
+            forms->Form1->bringToFront();
+    });
+    forms = std::make_unique<Forms>(ws, argument);
+    if (forms->Form1->terminateRequested())
         return 1;
-    QObject::connect(&single, &SingleInstance::activationRequested, forms.Form1.get(), &TForm1::bringToFront);
-    forms.Form1->show();
+    forms->Form1->show();
     return app.exec();
 }

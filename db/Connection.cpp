@@ -51,7 +51,8 @@ void Connection::close() {
     if (db.isOpen()) {
         db.close();
         if (trace_)
-            trace_->record(QStringLiteral("Disconnect"), QStringLiteral("DISCONNECT FROM \"%1\"").arg(db.databaseName()));
+            trace_->record(QStringLiteral("Disconnect"),
+                           QStringLiteral("DISCONNECT FROM \"%1\"").arg(db.databaseName()));
     }
 }
 

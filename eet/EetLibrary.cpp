@@ -69,9 +69,9 @@ EetReply EetLibrary::send(const EetSettings& s, const EetSale& sale) {
     char* uuid = nullptr;
     char* error = nullptr;
     const char* fik = odesli_(number.constData(), time.constData(), total.constData(), free.constData(),
-                              baseHigh.constData(), vatHigh.constData(), baseLow.constData(), vatLow.constData(),
-                              zero, zero, zero, zero, zero, zero, zero, zero, sale.firstSending ? 1 : 0, &bkp,
-                              &pkp, &sent, &accepted, &uuid, &error);
+                              baseHigh.constData(), vatHigh.constData(), baseLow.constData(),
+                              vatLow.constData(), zero, zero, zero, zero, zero, zero, zero, zero,
+                              sale.firstSending ? 1 : 0, &bkp, &pkp, &sent, &accepted, &uuid, &error);
     // The library owns these texts and may reuse them on its next call.
     reply.fik = text(fik);
     reply.bkp = text(bkp);

@@ -58,11 +58,13 @@ private Q_SLOTS:
     }
 
     void quotingHoldsWithoutBackslashEscapes() {
-        testdb::exec(QStringLiteral("set global sql_mode = concat(@@global.sql_mode, ',NO_BACKSLASH_ESCAPES')"));
+        testdb::exec(
+            QStringLiteral("set global sql_mode = concat(@@global.sql_mode, ',NO_BACKSLASH_ESCAPES')"));
         Connection other(QStringLiteral("nbe"), nullptr);
         QString error;
         const bool opened = other.open(testdb::settings(), &error);
-        testdb::exec(QStringLiteral("set global sql_mode = replace(@@global.sql_mode, ',NO_BACKSLASH_ESCAPES', '')"));
+        testdb::exec(
+            QStringLiteral("set global sql_mode = replace(@@global.sql_mode, ',NO_BACKSLASH_ESCAPES', '')"));
         QVERIFY2(opened, qPrintable(error));
         const QString value = QStringLiteral("a\\\" or 1=1 -- \\");
         other.exec(QStringLiteral("insert into re_zkasy set text = ") + other.quote(value));
@@ -109,7 +111,8 @@ private Q_SLOTS:
 
     void roomCopyTakesNullAndEmptyBillNumbersAndEveryColumn() {
         // The suite may have more columns than we know of; they travel too.
-        testdb::exec(QStringLiteral("alter table hotel.re_zkasy add poznamka varchar(20) not null default ''"));
+        testdb::exec(
+            QStringLiteral("alter table hotel.re_zkasy add poznamka varchar(20) not null default ''"));
         testdb::exec(QStringLiteral("alter table hotel.re_zkasy modify cislouctu varchar(10) null"));
         insertCharge(QStringLiteral("101"), QStringLiteral("prázdné"), QStringLiteral("''"));
         insertCharge(QStringLiteral("101"), QStringLiteral("null"), QStringLiteral("null"));
@@ -133,7 +136,8 @@ private Q_SLOTS:
         QCOMPARE(texts, (QStringList{QStringLiteral("null"), QStringLiteral("prázdné")}));
 
         // Back into re_zkasy: every column of re_zkasy, ident kept, our row key left behind.
-        db_->exec(QStringLiteral("delete from re_zkasy where pokoj = '101' and (cislouctu is null or cislouctu = '')"));
+        db_->exec(QStringLiteral(
+            "delete from re_zkasy where pokoj = '101' and (cislouctu is null or cislouctu = '')"));
         db_->exec(QStringLiteral("update RECEPC07 set cislouctu = '26002001'"));
         worktable::copyRowsToCharges(*db_, table);
         QCOMPARE(count(QStringLiteral("select count(*) from hotel.re_zkasy where cislouctu = '26002001' "
@@ -150,9 +154,10 @@ private Q_SLOTS:
     }
 
     void billCopyTakesOneBillOfOneGuest() {
-        testdb::exec(QStringLiteral("insert into hotel.re_zkasy (pokoj, text, cislouctu, cisloz) values "
-                                    "('101','a','26001001',7), ('101','b','26001001',7), ('101','c','26001001',8),"
-                                    "('101','d','26001002',7)"));
+        testdb::exec(
+            QStringLiteral("insert into hotel.re_zkasy (pokoj, text, cislouctu, cisloz) values "
+                           "('101','a','26001001',7), ('101','b','26001001',7), ('101','c','26001001',8),"
+                           "('101','d','26001002',7)"));
         const QString table = QStringLiteral("RECEPC09");
         worktable::drop(*db_, table);
         db_->exec(worktable::billStatement(*db_, table, QStringLiteral("26001001"), QStringLiteral("7")));

@@ -111,11 +111,13 @@ private Q_SLOTS:
         QCOMPARE(r.error, QString());
         const QStringList calls = QString::fromLatin1(ctl.callLog()).split(u'\n');
         QCOMPARE(calls.size(), 3);
-        QCOMPARE(calls[0], QStringLiteral("IniParam_EET|https://pg.eet.cz/eet/services/EETServiceSOAP/v3|")
-                               + QString::fromLatin1("\xD8\xED" "p.p12") // Windows-1250 bytes
+        QCOMPARE(calls[0], QStringLiteral("IniParam_EET|https://pg.eet.cz/eet/services/EETServiceSOAP/v3|") +
+                               QString::fromLatin1("\xD8\xED"
+                                                   "p.p12") // Windows-1250 bytes
                                + QStringLiteral("|qzv|11|003|SU41345294|2000|1"));
-        QCOMPARE(calls[1], QStringLiteral("Odesli_EET|26347001|2026-12-13 10:15:07|1234.50|60.00|100.00|21.00|"
-                                          "913.48|137.02|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0"));
+        QCOMPARE(calls[1],
+                 QStringLiteral("Odesli_EET|26347001|2026-12-13 10:15:07|1234.50|60.00|100.00|21.00|"
+                                "913.48|137.02|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0"));
         QCOMPARE(calls[2], QStringLiteral("Stop_EET"));
     }
 

@@ -30,14 +30,18 @@ private Q_SLOTS:
                                         "[Quoted]\nA=\"s mezerou \"\n"));
         ProfileFile ini(path(QStringLiteral("a.ini")));
         QVERIFY(ini.exists());
-        QCOMPARE(ini.readString(QStringLiteral("MySQL"), QStringLiteral("IP"), QString()), QStringLiteral("10.0.0.5"));
-        QCOMPARE(ini.readString(QStringLiteral("MYSQL"), QStringLiteral("user"), QString()), QStringLiteral("recepce"));
+        QCOMPARE(ini.readString(QStringLiteral("MySQL"), QStringLiteral("IP"), QString()),
+                 QStringLiteral("10.0.0.5"));
+        QCOMPARE(ini.readString(QStringLiteral("MYSQL"), QStringLiteral("user"), QString()),
+                 QStringLiteral("recepce"));
         QCOMPARE(ini.readString(QStringLiteral("tform3"), QStringLiteral("SUIEDIT9_TEXT"), QString()),
                  QStringLiteral("Zapsáno v OR u KS v Brně"));
-        QCOMPARE(ini.readString(QStringLiteral("Quoted"), QStringLiteral("A"), QString()), QStringLiteral("s mezerou "));
+        QCOMPARE(ini.readString(QStringLiteral("Quoted"), QStringLiteral("A"), QString()),
+                 QStringLiteral("s mezerou "));
         QCOMPARE(ini.readString(QStringLiteral("MySQL"), QStringLiteral("Password"), QStringLiteral("def")),
                  QStringLiteral("def"));
-        QCOMPARE(ini.readString(QStringLiteral("Missing"), QStringLiteral("IP"), QStringLiteral("x")), QStringLiteral("x"));
+        QCOMPARE(ini.readString(QStringLiteral("Missing"), QStringLiteral("IP"), QStringLiteral("x")),
+                 QStringLiteral("x"));
     }
 
     void integersThatAreNotWholeNumbersGiveTheDefault_data() {
@@ -56,7 +60,8 @@ private Q_SLOTS:
         QFETCH(QString, value);
         QFETCH(int, expected);
         writeWindowsFile(path(QStringLiteral("i.ini")), QStringLiteral("[S]\nN=") + value + u'\n');
-        QCOMPARE(ProfileFile(path(QStringLiteral("i.ini"))).readInteger(QStringLiteral("s"), QStringLiteral("n"), 77),
+        QCOMPARE(ProfileFile(path(QStringLiteral("i.ini")))
+                     .readInteger(QStringLiteral("s"), QStringLiteral("n"), 77),
                  expected);
     }
 
@@ -75,8 +80,9 @@ private Q_SLOTS:
         QVERIFY(ini.writeInteger(QStringLiteral("TForm1"), QStringLiteral("Tiskarna"), 2));
         QFile f(p);
         QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), cp1250::encode(QStringLiteral("[MySQL]\r\nIP=server\r\nPort=3310\r\n\r\n[Other]\r\n"
-                                                            "x=Kůň\r\n\r\n[TForm1]\r\nTiskarna=2\r\n")));
+        QCOMPARE(f.readAll(),
+                 cp1250::encode(QStringLiteral("[MySQL]\r\nIP=server\r\nPort=3310\r\n\r\n[Other]\r\n"
+                                               "x=Kůň\r\n\r\n[TForm1]\r\nTiskarna=2\r\n")));
         ProfileFile again(p);
         QCOMPARE(again.readInteger(QStringLiteral("MySQL"), QStringLiteral("port"), 0), 3310);
     }

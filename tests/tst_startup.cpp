@@ -13,9 +13,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QSqlQueryModel>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -33,6 +33,15 @@ class TestStartup : public QObject {
                          QStringLiteral("[MySQL]\nIP=%1\nUser=%2\nPassword=%3\nPort=%4\n")
                              .arg(s.host, s.user, s.password)
                              .arg(s.port));
+    }
+    // lodgix.ini pointing at the test server, followed by further sections.
+    void writeLodgix(const QString& furtherSections) {
+        const ConnectionSettings s = testdb::settings();
+        writeWindowsFile(file(QStringLiteral("lodgix.ini")),
+                         QStringLiteral("[MySql]\nIP=%1\nUser=%2\nPassword=%3\nPort=%4\n")
+                                 .arg(s.host, s.user, s.password)
+                                 .arg(s.port) +
+                             furtherSections);
     }
     QString monitorText() const {
         QFile f(file(QStringLiteral("monitor.sql")));
@@ -56,15 +65,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         QTest::newRow("blank removed") << QStringLiteral("RECEPCE 1") << 7 << QStringLiteral("RECEPC07");
         QTest::newRow("short name whole") << QStringLiteral("PC") << 5 << QStringLiteral("PC05");
-        QTest::newRow("blanks and hyphens before the cut") << QStringLiteral("A-B C-DEFGH") << 42
-                                                           << QStringLiteral("ABCDEF42");
+        QTest::newRow("blanks and hyphens before the cut")
+            << QStringLiteral("A-B C-DEFGH") << 42 << QStringLiteral("ABCDEF42");
         QTest::newRow("Š and ž by the table") << QStringLiteral("Šárka-ž") << 0 << QStringLiteral("LárkaR00");
         QTest::newRow("ť Ž Ą") << QStringLiteral("ťŽĄx") << 59 << QStringLiteral("YANx59");
         QTest::newRow("0x80 0x9F 0xAC") << QStringLiteral("€ź¬") << 1 << QStringLiteral("Cto01");
         QTest::newRow("0xAD and up unchanged") << QStringLiteral("ŘÍZENÍ") << 9 << QStringLiteral("ŘÍZENÍ09");
-        QTest::newRow("only first 15 characters") << QStringLiteral("--------------- ABCDEF") << 3
-                                                  << QStringLiteral("_03");
-        QTest::newRow("dot would break SQL") << QStringLiteral("host.local") << 11 << QStringLiteral("host_l11");
+        QTest::newRow("only first 15 characters")
+            << QStringLiteral("--------------- ABCDEF") << 3 << QStringLiteral("_03");
+        QTest::newRow("dot would break SQL")
+            << QStringLiteral("host.local") << 11 << QStringLiteral("host_l11");
         QTest::newRow("digits only") << QStringLiteral("123456789") << 12 << QStringLiteral("_12345612");
     }
     void workTableName() {
@@ -105,7 +115,8 @@ private Q_SLOTS:
     void lodgixWithoutPortGives3306() {
         writeWindowsFile(file(QStringLiteral("trask.INI")),
                          QStringLiteral("[MySQL]\nIP=own\nUser=ownuser\nPassword=ownpw\nPort=3310\n"));
-        writeWindowsFile(file(QStringLiteral("lodgix.ini")), QStringLiteral("[MySql]\nIP=suite\n[Tisk]\nUctenkova=a\n"));
+        writeWindowsFile(file(QStringLiteral("lodgix.ini")),
+                         QStringLiteral("[MySql]\nIP=suite\n[Tisk]\nUctenkova=a\n"));
         const ConnectionSettings s = startup::readConnectionSettings(*ws_);
         QCOMPARE(s.host, QStringLiteral("suite"));
         QCOMPARE(s.user, QStringLiteral("ownuser"));
@@ -149,7 +160,8 @@ private Q_SLOTS:
 
     void stylesDiffer() {
         QSet<QString> sheets;
-        for (UiStyle s : {UiStyle::MacOS, UiStyle::Protein, UiStyle::WinXP, UiStyle::BlueGlass, UiStyle::DeepBlue})
+        for (UiStyle s :
+             {UiStyle::MacOS, UiStyle::Protein, UiStyle::WinXP, UiStyle::BlueGlass, UiStyle::DeepBlue})
             sheets.insert(styleSheet(s, QString()));
         QCOMPARE(sheets.size(), 5);
         writeWindowsFile(file(QStringLiteral("theme.qss")), QStringLiteral("QPushButton { color: red; }"));
@@ -160,12 +172,13 @@ private Q_SLOTS:
     }
 
     void identityTexts() {
-        writeWindowsFile(file(QStringLiteral("lodgix.ini")),
-                         QStringLiteral("[TForm3.suiMemo3_Lines]\nItem0=Hotel Na Vyhlídce\nitem1=Horní 15\n"
-                                        "ITEM2=588 56 Telč\nItem3=tel. 567 213 444\nItem4=recepce@example.cz\n"
-                                        "[tform3]\nsuiEdit7_Text=26435451\nsuiEdit8_Text=CZ26435451\n"
-                                        "suiEdit9_Text=Zapsáno v OR u KS v Brně\n"
-                                        "[TForm1]\nsuiFileTheme1_ThemeFile=modre.qss\n"));
+        writeWindowsFile(
+            file(QStringLiteral("lodgix.ini")),
+            QStringLiteral("[TForm3.suiMemo3_Lines]\nItem0=Hotel Na Vyhlídce\nitem1=Horní 15\n"
+                           "ITEM2=588 56 Telč\nItem3=tel. 567 213 444\nItem4=recepce@example.cz\n"
+                           "[tform3]\nsuiEdit7_Text=26435451\nsuiEdit8_Text=CZ26435451\n"
+                           "suiEdit9_Text=Zapsáno v OR u KS v Brně\n"
+                           "[TForm1]\nsuiFileTheme1_ThemeFile=modre.qss\n"));
         ws_->Item4 = QStringLiteral("stale");
         startup::readIdentityAndLook(*ws_);
         QCOMPARE(ws_->Item0, QStringLiteral("Hotel Na Vyhlídce"));
@@ -209,16 +222,13 @@ private Q_SLOTS:
 
     void startAgainstTheServer() {
         testdb::resetHotel();
-        testdb::exec(QStringLiteral("insert into hotel.re_zkasy (pokoj, text, celkem, cislouctu, datumuctu, cisloz) "
-                                    "values ('101', 'a', 10, '', null, 1), ('102', 'b', 20, '26001001', "
-                                    "'2026-01-01', 2), ('103', 'c', 30, '26001002', '2026-01-01', 3)"));
+        testdb::exec(
+            QStringLiteral("insert into hotel.re_zkasy (pokoj, text, celkem, cislouctu, datumuctu, cisloz) "
+                           "values ('101', 'a', 10, '', null, 1), ('102', 'b', 20, '26001001', "
+                           "'2026-01-01', 2), ('103', 'c', 30, '26001002', '2026-01-01', 3)"));
         writeOwnSettings(testdb::settings());
-        writeWindowsFile(file(QStringLiteral("lodgix.ini")),
-                         QStringLiteral("[MySql]\nIP=%1\nUser=%2\nPassword=%3\nPort=%4\n[Tisk]\nUctenkova=A\n"
-                                        "[TForm1]\nsuiThemeManager1_UIStyle=DeepBlue\n"
-                                        "[TForm3.suiMemo3_Lines]\nItem0=Hotel Na Vyhlídce\n")
-                             .arg(testdb::settings().host, testdb::settings().user, testdb::settings().password)
-                             .arg(testdb::settings().port));
+        writeLodgix(QStringLiteral("[Tisk]\nUctenkova=A\n[TForm1]\nsuiThemeManager1_UIStyle=DeepBlue\n"
+                                   "[TForm3.suiMemo3_Lines]\nItem0=Hotel Na Vyhlídce\n"));
         Forms forms(*ws_, QStringLiteral("H"));
         TForm1& form = *forms.Form1;
         QVERIFY(!form.terminateRequested());
@@ -239,7 +249,8 @@ private Q_SLOTS:
 
         const QString trace = monitorText();
         QVERIFY(trace.contains(QStringLiteral("select pokoj, cislouctu, sum(celkem) as celkem, datumuctu")));
-        QVERIFY(trace.contains(QStringLiteral("select pokoj, sum(celkem) as korun, count(pokoj) as polozek")));
+        QVERIFY(
+            trace.contains(QStringLiteral("select pokoj, sum(celkem) as korun, count(pokoj) as polozek")));
         QVERIFY(!trace.contains(testdb::settings().password));
         for (const QString& line : trace.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
             QVERIFY2(line.contains(QStringLiteral(" cat: ")), qPrintable(line)); // one event a line
@@ -248,20 +259,17 @@ private Q_SLOTS:
         QStringList made;
         for (QWidget* w : forms.all())
             made.append(QString::fromLatin1(w->metaObject()->className()) + u':' + w->objectName());
-        QCOMPARE(made, (QStringList{QStringLiteral("TForm1:Form1"), QStringLiteral("TQRLabelsForm:QRLabelsForm"),
-                                    QStringLiteral("TForm2:Form2"), QStringLiteral("TQRLabelsForma:QRLabelsForma"),
-                                    QStringLiteral("TQRLabelsFormn:QRLabelsFormn"), QStringLiteral("Tdetail:detail"),
-                                    QStringLiteral("TForm4:Form4"), QStringLiteral("Tquickreport4:quickreport4")}));
+        QCOMPARE(made, (QStringList{
+                           QStringLiteral("TForm1:Form1"), QStringLiteral("TQRLabelsForm:QRLabelsForm"),
+                           QStringLiteral("TForm2:Form2"), QStringLiteral("TQRLabelsForma:QRLabelsForma"),
+                           QStringLiteral("TQRLabelsFormn:QRLabelsFormn"), QStringLiteral("Tdetail:detail"),
+                           QStringLiteral("TForm4:Form4"), QStringLiteral("Tquickreport4:quickreport4")}));
     }
 
     void lowerCaseUctenkovaKeepsThePrinterButton() {
         testdb::resetHotel();
         writeOwnSettings(testdb::settings());
-        const ConnectionSettings s = testdb::settings();
-        writeWindowsFile(file(QStringLiteral("lodgix.ini")),
-                         QStringLiteral("[MySql]\nIP=%1\nUser=%2\nPassword=%3\nPort=%4\n[Tisk]\nUctenkova=a\n")
-                             .arg(s.host, s.user, s.password)
-                             .arg(s.port));
+        writeLodgix(QStringLiteral("[Tisk]\nUctenkova=a\n"));
         TForm1 form(*ws_, QStringLiteral("H"));
         form.FormCreate();
         QVERIFY(!form.terminateRequested());
@@ -291,11 +299,7 @@ private Q_SLOTS:
         testdb::resetHotel();
         testdb::exec(QStringLiteral("drop table hotel.re_zkasy"));
         writeOwnSettings(testdb::settings());
-        writeWindowsFile(file(QStringLiteral("lodgix.ini")),
-                         QStringLiteral("[MySql]\nIP=%1\nUser=%2\nPassword=%3\nPort=%4\n"
-                                        "[TForm3.suiMemo3_Lines]\nItem0=Hotel\n")
-                             .arg(testdb::settings().host, testdb::settings().user, testdb::settings().password)
-                             .arg(testdb::settings().port));
+        writeLodgix(QStringLiteral("[TForm3.suiMemo3_Lines]\nItem0=Hotel\n"));
         TForm1 form(*ws_, QStringLiteral("H"));
         form.FormCreate();
         QVERIFY(!form.terminateRequested());

@@ -60,11 +60,12 @@ EXPORT int CALL IniParam_EET(const char* url, const char* cert, const char* pass
     return 0;
 }
 
-EXPORT const char* CALL Odesli_EET(const char* a1, const char* a2, const char* a3, const char* a4, const char* a5,
-                                   const char* a6, const char* a7, const char* a8, const char* a9,
-                                   const char* a10, const char* a11, const char* a12, const char* a13,
-                                   const char* a14, const char* a15, const char* a16, int first, char** bkp,
-                                   char** pkp, char** sent, char** accepted, char** uuid, char** error) {
+EXPORT const char* CALL Odesli_EET(const char* a1, const char* a2, const char* a3, const char* a4,
+                                   const char* a5, const char* a6, const char* a7, const char* a8,
+                                   const char* a9, const char* a10, const char* a11, const char* a12,
+                                   const char* a13, const char* a14, const char* a15, const char* a16,
+                                   int first, char** bkp, char** pkp, char** sent, char** accepted,
+                                   char** uuid, char** error) {
     const char* args[16] = {a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12, a13, a14, a15, a16};
     std::string entry = "Odesli_EET";
     for (const char* a : args)

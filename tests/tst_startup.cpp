@@ -11,6 +11,7 @@
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QSqlQueryModel>
@@ -237,6 +238,7 @@ private Q_SLOTS:
         QVERIFY(!form.splash());
         QVERIFY(form.LMDButton4->isHidden());
         QCOMPARE(ws_->uiStyle, UiStyle::DeepBlue);
+        QCOMPARE(qApp->styleSheet(), styleSheet(UiStyle::DeepBlue, QString()));
         QCOMPARE(ws_->Item0, QStringLiteral("Hotel Na Vyhlídce"));
         QCOMPARE(form.msvyuc->rowCount(), 2);
         QCOMPARE(form.ExrxDBGrid1->currentIndex().row(), 1);

@@ -10,6 +10,7 @@
 
 #include <QString>
 
+class HelpViewer;
 class SystemInfo;
 
 inline const QString kApplicationTitle = QStringLiteral("Noclex - ucet");
@@ -33,6 +34,7 @@ public:
     const QString programName;
     Prompter& prompter;
     SystemInfo& systemInfo;
+    HelpViewer* helpViewer = nullptr; // none: help is not available
 
     SqlTrace trace{QStringLiteral("monitor.sql")};
     Connection mshotel{QStringLiteral("mshotel"), &trace};

@@ -2,6 +2,7 @@
 #include "app/Forms.h"
 #include "app/Workstation.h"
 #include "app/sport.h"
+#include "platform/HelpViewer.h"
 #include "platform/QtPrompter.h"
 #include "platform/SingleInstance.h"
 #include "platform/SystemInfo.h"
@@ -26,6 +27,8 @@ int main(int argc, char* argv[]) {
 
     QtPrompter prompter;
     Workstation ws(QCoreApplication::applicationDirPath(), program.completeBaseName(), prompter, systemInfo);
+    SystemHelpViewer help;
+    ws.helpViewer = &help;
     std::unique_ptr<Forms> forms;
     // A later copy may knock while the splash window still waits; the main
     // window comes to the front when it is first shown anyway.

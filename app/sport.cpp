@@ -1,76 +1,68 @@
 #include "app/sport.h"
 
-#include "app/Splash.h"
+#include "app/AboutTexts.h"
+#include "app/CaptionPanel.h"
+#include "app/OverviewModel.h"
+#include "app/PictureBox.h"
+#include "app/SidePanel.h"
 #include "app/Startup.h"
 #include "app/Workstation.h"
 #include "db/DbError.h"
-#include "db/Overviews.h"
+#include "platform/ProfileFile.h"
 
 #include <QApplication>
-#include <QHBoxLayout>
-#include <QHeaderView>
+#include <QCloseEvent>
+#include <QDir>
 #include <QLabel>
-#include <QPushButton>
-#include <QSplitter>
-#include <QSqlQueryModel>
+#include <QPlainTextEdit>
+#include <QStandardItemModel>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTime>
+#include <QToolBox>
 #include <QToolButton>
-#include <QVBoxLayout>
+
+namespace {
+
+QList<OverviewColumn> billColumns() {
+    return {{QStringLiteral("cislouctu"), QStringLiteral("Č. účtu"), {}},
+            {QStringLiteral("pokoj"), QStringLiteral("Číslo"), {}},
+            {QStringLiteral("datumuctu"), QStringLiteral("Datum účtu"), QStringLiteral("date")},
+            {QStringLiteral("iico"), QStringLiteral("A"), {}},
+            {QStringLiteral("uzfa"), QStringLiteral("F"), {}},
+            {QStringLiteral("cfakt"), QStringLiteral("Ve faktuře"), {}}};
+}
+
+QList<OverviewColumn> roomColumns() {
+    return {{QStringLiteral("pokoj"), QStringLiteral("Číslo"), {}},
+            {QStringLiteral("korun"), QStringLiteral("Kč"), QStringLiteral("####0.00")},
+            {QStringLiteral("polozek"), QStringLiteral("polozek"), QStringLiteral("##0")},
+            {QStringLiteral("iico"), QStringLiteral("F"), {}}};
+}
+
+} // namespace
 
 TForm1::TForm1(Workstation& ws, QString argument, QWidget* parent)
     : QMainWindow(parent), ws_(ws), argument_(std::move(argument)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Hotel - hotelový účet"));
     setMinimumSize(800, 520);
-    msvyuc = new QSqlQueryModel(this);
+    resize(1024, 700);
+    msvyuc = new OverviewModel(billColumns(), this);
     msvyuc->setObjectName(QStringLiteral("msvyuc"));
-    msnevyuc = new QSqlQueryModel(this);
+    msnevyuc = new OverviewModel(roomColumns(), this);
     msnevyuc->setObjectName(QStringLiteral("msnevyuc"));
+    msprac = new QStandardItemModel(0, 5, this);
+    msprac->setObjectName(QStringLiteral("msprac"));
+    msprac->setHorizontalHeaderLabels({QStringLiteral("ČÍSLO"), QStringLiteral("TEXT"), QStringLiteral("TYP"),
+                                       QStringLiteral("CELKEM"), QStringLiteral("DATUM")});
     buildWidgets();
+    wireHandlers();
 }
 
 TForm1::~TForm1() {
     if (splash_)
         splash_->close();
-}
-
-void TForm1::buildWidgets() {
-    auto* central = new QWidget(this);
-    auto* outer = new QVBoxLayout(central);
-    auto* splitter = new QSplitter(Qt::Horizontal, central);
-
-    auto* left = new QSplitter(Qt::Vertical, splitter);
-    left->setObjectName(QStringLiteral("suiSideChannel1"));
-    auto makeGrid = [](QWidget* parent, const char* name) {
-        auto* grid = new QTableView(parent);
-        grid->setObjectName(QLatin1String(name));
-        grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-        grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        grid->verticalHeader()->hide();
-        return grid;
-    };
-    ExrxDBGrid1 = makeGrid(left, "ExrxDBGrid1");
-    ExrxDBGrid1->setModel(msvyuc);
-    ExrxDBGrid2 = makeGrid(left, "ExrxDBGrid2");
-    ExrxDBGrid2->setModel(msnevyuc);
-    ExRxDBGrid3 = makeGrid(splitter, "ExRxDBGrid3");
-    splitter->setStretchFactor(1, 1);
-    outer->addWidget(splitter, 1);
-
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(new QLabel(QStringLiteral("Celková částka účtu"), central));
-    bottom->addStretch(1);
-    LMDButton4 = new QToolButton(central);
-    LMDButton4->setObjectName(QStringLiteral("LMDButton4"));
-    LMDButton4->setArrowType(Qt::DownArrow);
-    bottom->addWidget(LMDButton4);
-    LMDButton3 = new QPushButton(QStringLiteral("Konec"), central);
-    LMDButton3->setObjectName(QStringLiteral("LMDButton3"));
-    connect(LMDButton3, &QPushButton::clicked, this, &QWidget::close);
-    bottom->addWidget(LMDButton3);
-    outer->addLayout(bottom);
-    setCentralWidget(central);
 }
 
 void TForm1::FormCreate() {
@@ -87,8 +79,7 @@ void TForm1::FormCreate() {
         const ConnectionSettings settings = startup::readConnectionSettings(ws_);
         if (ws_.uctenkova == QStringLiteral("A"))
             LMDButton4->hide();
-        QString reason;
-        switch (startup::connect(ws_, settings, &reason)) {
+        switch (startup::connect(ws_, settings)) {
         case startup::ConnectResult::Connected:
             break;
         case startup::ConnectResult::ServerUnreachable:
@@ -110,12 +101,18 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::openOverviews() {
-    const int lastBill = overviews::open(ws_.mshotel, *msvyuc, overviews::billsStatement());
-    if (lastBill >= 0)
-        ExrxDBGrid1->setCurrentIndex(msvyuc->index(lastBill, 0));
-    const int lastRoom = overviews::open(ws_.mshotel, *msnevyuc, overviews::openChargesStatement());
-    if (lastRoom >= 0)
-        ExrxDBGrid2->setCurrentIndex(msnevyuc->index(lastRoom, 0));
+    msvyuc->setRows(overviews::fetch(ws_.mshotel, overviews::billsStatement()));
+    moveToLastRow(ExrxDBGrid1);
+    msnevyuc->setRows(overviews::fetch(ws_.mshotel, overviews::openChargesStatement()));
+    moveToLastRow(ExrxDBGrid2);
+}
+
+void TForm1::moveToLastRow(QTableView* grid) {
+    const int last = grid->model()->rowCount() - 1;
+    if (last < 0)
+        return;
+    grid->setCurrentIndex(grid->model()->index(last, 0));
+    grid->scrollTo(grid->currentIndex());
 }
 
 void TForm1::applyStyle() {
@@ -123,6 +120,8 @@ void TForm1::applyStyle() {
 }
 
 void TForm1::showEvent(QShowEvent* event) {
+    if (!shown_)
+        restorePlacement();
     QMainWindow::showEvent(event);
     if (!shown_) {
         shown_ = true;
@@ -131,8 +130,44 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::FormShow() {
-    if (argument_.isEmpty() && splash_)
+    // 1. The argument, or the splash window's end.
+    if (argument_ == QStringLiteral("H")) {
+        LMDPanelFill2->fold(15);
+    } else if (!argument_.isEmpty()) {
+        const int row = msnevyuc->find(QStringLiteral("pokoj"), argument_);
+        if (row >= 0) {
+            ExrxDBGrid2->setCurrentIndex(msnevyuc->index(row, 0));
+            ExrxDBGrid2DblClick();
+        } else {
+            ws_.showError(QStringLiteral("Neznámé číslo pokoje! Pokoj: ") + argument_ + u'!');
+        }
+    } else if (splash_) {
         splash_->closeWhenDue();
+    }
+    // 2. The tools take the overview's background.
+    const QColor background = ExrxDBGrid1->palette().color(QPalette::Base);
+    for (QWidget* w : {static_cast<QWidget*>(suiSideChannel2), static_cast<QWidget*>(rmOutlookControl1),
+                       static_cast<QWidget*>(about), static_cast<QWidget*>(suiMemo1), static_cast<QWidget*>(suiMemo2)}) {
+        QPalette pal = w->palette();
+        pal.setColor(QPalette::Window, background);
+        pal.setColor(QPalette::Base, background);
+        w->setPalette(pal);
+    }
+    for (int i = 0; i < rmOutlookControl1->count(); ++i) {
+        QPalette pal = rmOutlookControl1->widget(i)->palette();
+        pal.setColor(QPalette::Window, background);
+        rmOutlookControl1->widget(i)->setPalette(pal);
+    }
+    // 3. The about page.
+    OvcLabel4->setText(about::makerNotice(QDate::currentDate().year()));
+    OvcLabel5->setText(about::versionLabel(about::programVersion()));
+    // 4. The establishment's logo.
+    const QImage logo(QDir(ws_.programDir).filePath(QStringLiteral("logo.bmp")));
+    if (!logo.isNull())
+        Image2->setImage(withFrame(logo));
+    // 5. The calendars for today.
+    NaplnKal(QDate::currentDate());
+    // 6. To the front.
     bringToFront();
 }
 
@@ -142,4 +177,35 @@ void TForm1::bringToFront() {
     show();
     raise();
     activateWindow();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    savePlacement();
+    QMainWindow::closeEvent(event);
+}
+
+void TForm1::restorePlacement() {
+    const ProfileFile own(ws_.ownSettingsPath());
+    const QString section = QStringLiteral("TForm1");
+    const int width = own.readInteger(section, QStringLiteral("Width"), 0);
+    const int height = own.readInteger(section, QStringLiteral("Height"), 0);
+    if (width <= 0 || height <= 0)
+        return;
+    setGeometry(own.readInteger(section, QStringLiteral("Left"), x()), own.readInteger(section, QStringLiteral("Top"), y()),
+                width, height);
+    if (own.readInteger(section, QStringLiteral("WindowState"), 0) == 2)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TForm1::savePlacement() {
+    if (!shown_)
+        return;
+    ProfileFile own(ws_.ownSettingsPath());
+    const QString section = QStringLiteral("TForm1");
+    const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
+    own.writeInteger(section, QStringLiteral("Left"), normal.x());
+    own.writeInteger(section, QStringLiteral("Top"), normal.y());
+    own.writeInteger(section, QStringLiteral("Width"), normal.width());
+    own.writeInteger(section, QStringLiteral("Height"), normal.height());
+    own.writeInteger(section, QStringLiteral("WindowState"), isMaximized() ? 2 : 0);
 }

@@ -1,17 +1,31 @@
 #pragma once
 // The main window: the overviews of bills and open charges, the current
-// bill, and the buttons of every operation.
+// bill, the tools panel and the buttons of every operation.
 #include "app/Splash.h"
+#include "workspace/Calendar.h"
 
 #include <QMainWindow>
 #include <QPointer>
-#include <QStringList>
 
-class QSqlQueryModel;
-class QTableView;
+class CaptionPanel;
+class Calculator;
+class DateEdit;
+class Navigator;
+class OverviewModel;
+class PictureBox;
+class QCalendarWidget;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
 class QPushButton;
+class QSplitter;
+class QStandardItemModel;
+class QTabWidget;
+class QTableView;
+class QToolBox;
 class QToolButton;
-
+class SidePanel;
 class Workstation;
 
 class TForm1 : public QMainWindow {
@@ -27,29 +41,112 @@ public:
     bool terminateRequested() const { return terminate_; }
     // Restores a minimised window and brings it to the front.
     void bringToFront();
-
     Splash* splash() const { return splash_; }
 
-    QSqlQueryModel* msvyuc;
-    QSqlQueryModel* msnevyuc;
+    // Handlers.
+    void FormCanResize();
+    void ExrxDBGrid1CellClick();
+    void ExrxDBGrid1DblClick();
+    void ExrxDBGrid2DblClick();
+    void NaplnKal(const QDate& date);
+    void suiButton10Click();
+    void mxcalendar1DateClick(const QDate& date);
+    void hledatet1Click();
+    void suiButton2Click();
+    void aboutTabClick(int index);
+
+    CalendarMonths calendarMonths() const;
+    int textColumnWidth() const;
+
+    // Data sets.
+    OverviewModel* msvyuc;
+    OverviewModel* msnevyuc;
+    QStandardItemModel* msprac;
+
+    // Left side panel.
+    SidePanel* suiSideChannel1;
+    QSplitter* Splitter2;
+    CaptionPanel* LMDPanelFill1;
     QTableView* ExrxDBGrid1;
+    QMenu* suiPopupMenu1;
+    CaptionPanel* LMDPanelFill2;
     QTableView* ExrxDBGrid2;
+    QWidget* Splitter1;
+
+    // Centre panel.
+    CaptionPanel* LMDPanelFill3;
+    DateEdit* DateEdit1;
+    DateEdit* DateEdit2;
+    QLabel* LMDLabel1;
+    QLineEdit* MaskEdit1;
     QTableView* ExRxDBGrid3;
-    QPushButton* LMDButton3;
+    Navigator* suiDBNavigator1;
+
+    // Right side panel.
+    SidePanel* suiSideChannel2;
+    QToolBox* rmOutlookControl1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QLabel* Label4;
+    QPushButton* suiButton10;
+    QCalendarWidget* mxcalendar1;
+    QCalendarWidget* mxcalendar2;
+    QCalendarWidget* mxcalendar3;
+    Calculator* OvcCalculator1;
+    PictureBox* Image2;
+    QTabWidget* about;
+    QLabel* OvcLabel1;
+    QLabel* OvcLabel2;
+    QLabel* OvcLabel3;
+    QLabel* OvcLabel4;
+    QLabel* OvcLabel5;
+    PictureBox* Image1;
+    QPlainTextEdit* suiMemo1;
+    QPlainTextEdit* suiMemo2;
+
+    // Bottom panel.
+    CaptionPanel* LMDPanelFill4;
+    QLabel* LMDLabelFill1;
+    QPushButton* suiButton2;
+    QPushButton* suiButton1;
+    QPushButton* suiButton3;
+    QPushButton* LMDButton2;
+    QPushButton* LMDButton1;
+    QMenu* PopupMenu1;
+    QPushButton* suiButton4;
     QToolButton* LMDButton4;
+    QMenu* tiskarny;
+    QPushButton* LMDButton3;
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildWidgets();
+    QWidget* buildLeftPanel();
+    QWidget* buildCentrePanel();
+    QWidget* buildRightPanel();
+    QWidget* buildCalendarPage();
+    QWidget* buildAboutPage();
+    QWidget* buildBottomPanel();
+    void wireHandlers();
+
     void FormShow();
     void openOverviews();
+    void reloadBills(const QString& statement);
+    void moveToLastRow(QTableView* grid);
+    void showMonths(const CalendarMonths& months);
     void applyStyle();
+    void notAvailable(const QString& function);
+    void restorePlacement();
+    void savePlacement();
 
     Workstation& ws_;
     QString argument_;
     QPointer<Splash> splash_;
     bool terminate_ = false;
     bool shown_ = false;
+    int gridWidthBefore_ = -1;
 };

@@ -95,8 +95,8 @@ void Connection::exec(const QString& sql, const QVariantList& values) {
     run(sql, values, true);
 }
 
-QSqlQuery Connection::select(const QString& sql, const QVariantList& values) {
-    return run(sql, values, false);
+QSqlQuery Connection::select(const QString& sql, const QVariantList& values, bool forwardOnly) {
+    return run(sql, values, forwardOnly);
 }
 
 QString Connection::quote(const QString& value) const {

@@ -36,8 +36,9 @@ public:
     void exec(const QString& sql);
     // Runs a statement with values bound to its "?" markers.
     void exec(const QString& sql, const QVariantList& values);
-    // Runs a query and returns it positioned before its first row.
-    QSqlQuery select(const QString& sql, const QVariantList& values = {});
+    // Runs a query and returns it positioned before its first row. A
+    // forward-only query streams its rows instead of holding them all.
+    QSqlQuery select(const QString& sql, const QVariantList& values = {}, bool forwardOnly = false);
 
     // A text value as a double-quoted SQL string literal, safely escaped.
     QString quote(const QString& value) const;

@@ -1,18 +1,29 @@
 #pragma once
 // The two overview lists of the main window: bills issued before (msvyuc)
-// and rooms with open charges (msnevyuc).
+// and rooms with open charges (msnevyuc), and the statements that narrow
+// the bill list to a day or list all bills by number.
+#include <QDate>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
 
 class Connection;
-class QSqlQueryModel;
 
 namespace overviews {
 
 QString billsStatement();
 QString openChargesStatement();
+// All bills, numerically by bill number.
+QString allBillsByNumberStatement();
+// The bills of one day, numerically by bill number.
+QString billsOfDayStatement(const QDate& day);
 
-// Runs the statement into the model; returns the index of the last row
-// (-1 for an empty list), where the list is positioned after opening.
-int open(Connection& db, QSqlQueryModel& model, const QString& statement);
+struct Rows {
+    QStringList fields;
+    std::vector<QVariantList> rows;
+};
+// Runs a statement and reads its rows, one pass through the result.
+Rows fetch(Connection& db, const QString& statement);
 
 } // namespace overviews

@@ -1,6 +1,7 @@
 // Start-up: the working-table name, the settings files, the connection and
 // the main window's creation handler, against the real test server.
 #include "app/Forms.h"
+#include "app/OverviewModel.h"
 #include "app/Startup.h"
 #include "app/Styles.h"
 #include "app/WorkTableName.h"

@@ -1,0 +1,96 @@
+#include "app/CaptionPanel.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSplitter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+CaptionPanel::CaptionPanel(const QString& caption, bool foldable, QWidget* parent) : QFrame(parent) {
+    setFrameShape(QFrame::StyledPanel);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(1, 1, 1, 1);
+    outer->setSpacing(0);
+    bar_ = new QWidget(this);
+    bar_->setObjectName(QStringLiteral("captionBar"));
+    bar_->setAutoFillBackground(true);
+    QPalette pal = bar_->palette();
+    pal.setColor(QPalette::Window, QColor(0x3a, 0x5a, 0x8c));
+    pal.setColor(QPalette::WindowText, Qt::white);
+    bar_->setPalette(pal);
+    auto* barLayout = new QHBoxLayout(bar_);
+    barLayout->setContentsMargins(6, 2, 2, 2);
+    captionLabel_ = new QLabel(caption, bar_);
+    QFont bold = captionLabel_->font();
+    bold.setBold(true);
+    captionLabel_->setFont(bold);
+    captionLabel_->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    barLayout->addWidget(captionLabel_, 1);
+    if (foldable) {
+        foldButton_ = new QToolButton(bar_);
+        foldButton_->setObjectName(QStringLiteral("foldButton"));
+        foldButton_->setArrowType(Qt::DownArrow);
+        foldButton_->setAutoRaise(true);
+        foldButton_->setFixedSize(16, 16);
+        connect(foldButton_, &QToolButton::clicked, this, [this] { folded_ ? unfold() : fold(); });
+        barLayout->addWidget(foldButton_);
+    }
+    outer->addWidget(bar_);
+    content_ = new QWidget(this);
+    outer->addWidget(content_, 1);
+}
+
+QString CaptionPanel::caption() const {
+    return captionLabel_->text();
+}
+
+int CaptionPanel::captionHeight() const {
+    return bar_->sizeHint().height() + 2;
+}
+
+void CaptionPanel::fold(int stepPixels) {
+    if (folded_)
+        return;
+    folded_ = true;
+    heightBeforeFold_ = height();
+    auto* splitter = qobject_cast<QSplitter*>(parentWidget());
+    const int target = captionHeight();
+    if (stepPixels > 0) {
+        for (int h = height() - stepPixels; h > target; h -= stepPixels) {
+            setMaximumHeight(h);
+            QApplication::processEvents();
+        }
+    }
+    content_->hide();
+    setMaximumHeight(target);
+    if (splitter) {
+        QList<int> sizes = splitter->sizes();
+        const int i = splitter->indexOf(this);
+        const int freed = sizes[i] - target;
+        sizes[i] = target;
+        sizes[i == 0 ? 1 : i - 1] += freed;
+        splitter->setSizes(sizes);
+    }
+    if (foldButton_)
+        foldButton_->setArrowType(Qt::UpArrow);
+}
+
+void CaptionPanel::unfold() {
+    if (!folded_)
+        return;
+    folded_ = false;
+    content_->show();
+    setMaximumHeight(QWIDGETSIZE_MAX);
+    if (auto* splitter = qobject_cast<QSplitter*>(parentWidget())) {
+        QList<int> sizes = splitter->sizes();
+        const int i = splitter->indexOf(this);
+        const int wanted = std::max(heightBeforeFold_, 150);
+        const int gained = wanted - sizes[i];
+        sizes[i] = wanted;
+        sizes[i == 0 ? 1 : i - 1] -= gained;
+        splitter->setSizes(sizes);
+    }
+    if (foldButton_)
+        foldButton_->setArrowType(Qt::DownArrow);
+}

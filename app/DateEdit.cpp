@@ -1,0 +1,20 @@
+#include "app/DateEdit.h"
+
+#include "platform/Formats.h"
+
+DateEdit::DateEdit(QWidget* parent) : QLineEdit(parent) {
+    setInputMask(QStringLiteral("99.99.9999; "));
+    setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 12);
+}
+
+QDate DateEdit::date() const {
+    return QDate::fromString(text(), QStringLiteral("dd.MM.yyyy"));
+}
+
+void DateEdit::setDate(const QDate& date) {
+    setText(formats::shortDate(date));
+}
+
+bool DateEdit::isEmpty() const {
+    return text().remove(u'.').trimmed().isEmpty();
+}

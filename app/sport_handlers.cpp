@@ -1,0 +1,236 @@
+// The main window's handlers: selection, resizing, calendars, search, help
+// and the about page. Operations of later parts of the program say so in the
+// status bar until they are there.
+#include "app/AboutTexts.h"
+#include "app/CaptionPanel.h"
+#include "app/Navigator.h"
+#include "app/OverviewModel.h"
+#include "app/SidePanel.h"
+#include "app/Workstation.h"
+#include "app/sport.h"
+#include "db/DbError.h"
+#include "db/Overviews.h"
+#include "db/ServerInfo.h"
+#include "platform/Formats.h"
+#include "platform/HelpViewer.h"
+
+#include <QCalendarWidget>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QStandardItemModel>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+#include <algorithm>
+
+void TForm1::wireHandlers() {
+    connect(ExrxDBGrid1, &QTableView::clicked, this, &TForm1::ExrxDBGrid1CellClick);
+    connect(ExrxDBGrid1, &QTableView::doubleClicked, this, &TForm1::ExrxDBGrid1DblClick);
+    connect(ExrxDBGrid2, &QTableView::doubleClicked, this, &TForm1::ExrxDBGrid2DblClick);
+    connect(ExrxDBGrid1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { suiPopupMenu1->popup(ExrxDBGrid1->viewport()->mapToGlobal(at)); });
+    connect(suiPopupMenu1->actions().first(), &QAction::triggered, this, &TForm1::hledatet1Click);
+    connect(suiSideChannel1, &SidePanel::poppedOut, Splitter1, &QWidget::show);
+    connect(suiSideChannel1, &SidePanel::foldedBack, Splitter1, &QWidget::hide);
+    for (QCalendarWidget* c : {mxcalendar1, mxcalendar2, mxcalendar3})
+        connect(c, &QCalendarWidget::clicked, this, &TForm1::mxcalendar1DateClick);
+    connect(suiButton10, &QPushButton::clicked, this, &TForm1::suiButton10Click);
+    connect(suiButton2, &QPushButton::clicked, this, &TForm1::suiButton2Click);
+    connect(about, &QTabWidget::tabBarClicked, this, &TForm1::aboutTabClick);
+    connect(LMDButton3, &QPushButton::clicked, this, &QWidget::close);
+    connect(LMDButton1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenu1->popup(LMDButton1->mapToGlobal(at)); });
+
+    connect(suiButton1, &QPushButton::clicked, this, [this] { notAvailable(QStringLiteral("Do faktury")); });
+    connect(suiButton3, &QPushButton::clicked, this, [this] { notAvailable(QStringLiteral("Tisk seznamu")); });
+    connect(LMDButton2, &QPushButton::clicked, this, [this] { notAvailable(QStringLiteral("Uložit účet")); });
+    connect(LMDButton1, &QPushButton::clicked, this, [this] { notAvailable(QStringLiteral("Tisk účtu")); });
+    for (QAction* a : PopupMenu1->actions())
+        connect(a, &QAction::triggered, this, [this, a] { notAvailable(QStringLiteral("Tisk účtu – ") + a->text()); });
+    connect(suiButton4, &QPushButton::clicked, this, [this] { notAvailable(QStringLiteral("Tisk účtenky")); });
+    connect(tiskarny, &QMenu::aboutToShow, this, [this] { notAvailable(QStringLiteral("Výběr tiskárny účtenek")); });
+    connect(ExRxDBGrid3, &QTableView::doubleClicked, this, [this] { notAvailable(QStringLiteral("Oprava údajů")); });
+    connect(suiDBNavigator1, &Navigator::clicked, this, [this](Navigator::Button b) {
+        const int rows = msprac->rowCount();
+        const int row = ExRxDBGrid3->currentIndex().row();
+        switch (b) {
+        case Navigator::First:
+        case Navigator::Prior:
+        case Navigator::Next:
+        case Navigator::Last: {
+            if (rows == 0)
+                return;
+            const int target = b == Navigator::First  ? 0
+                               : b == Navigator::Last ? rows - 1
+                               : b == Navigator::Next ? std::min(row + 1, rows - 1)
+                                                      : std::max(row - 1, 0);
+            ExRxDBGrid3->setCurrentIndex(msprac->index(target, 0));
+            return;
+        }
+        case Navigator::Insert:
+            notAvailable(QStringLiteral("Nová položka"));
+            return;
+        case Navigator::Delete:
+            notAvailable(QStringLiteral("Smazání položky"));
+            return;
+        }
+    });
+}
+
+void TForm1::notAvailable(const QString& function) {
+    statusBar()->showMessage(QStringLiteral("Funkce „") + function + QStringLiteral("“ zatím není k dispozici."),
+                             8000);
+}
+
+void TForm1::ExrxDBGrid1DblClick() {
+    notAvailable(QStringLiteral("Zobrazení vyúčtování"));
+}
+
+void TForm1::ExrxDBGrid2DblClick() {
+    notAvailable(QStringLiteral("Nové vyúčtování"));
+}
+
+// "Do faktury" is offered while the selection holds a company bill that has
+// not gone into an invoice yet.
+void TForm1::ExrxDBGrid1CellClick() {
+    QModelIndexList selected = ExrxDBGrid1->selectionModel()->selectedRows();
+    if (selected.isEmpty())
+        return;
+    std::sort(selected.begin(), selected.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    suiButton1->hide();
+    for (const QModelIndex& index : selected) {
+        ExrxDBGrid1->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+        if (msvyuc->text(index.row(), QStringLiteral("iico")) == QStringLiteral("F") &&
+            msvyuc->text(index.row(), QStringLiteral("uzfa")) != QStringLiteral("F"))
+            suiButton1->show();
+    }
+}
+
+int TForm1::textColumnWidth() const {
+    return ExRxDBGrid3->columnWidth(1);
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    FormCanResize();
+}
+
+// The TEXT column follows the grid's width as it was before the change; the
+// buttons keep their distances from the right edge.
+void TForm1::FormCanResize() {
+    if (gridWidthBefore_ >= 0)
+        ExRxDBGrid3->setColumnWidth(1, std::max(20, gridWidthBefore_ - 280));
+    gridWidthBefore_ = ExRxDBGrid3->width();
+
+    const int width = LMDPanelFill4->content()->width();
+    LMDButton3->move(width - 89, LMDButton3->y());
+    LMDButton4->move(LMDButton3->x() - 30, LMDButton4->y());
+    suiButton4->move(LMDButton4->x() - 80, suiButton4->y());
+    LMDButton1->move(suiButton4->x() - 85, LMDButton1->y());
+    LMDButton2->move(LMDButton1->x() - 85, LMDButton2->y());
+    suiButton3->move(LMDButton2->x() - 90, suiButton3->y());
+    suiButton1->move(suiButton3->x() - 85, suiButton1->y());
+    suiButton2->move(suiButton1->x() - 30, suiButton2->y());
+}
+
+CalendarMonths TForm1::calendarMonths() const {
+    CalendarMonths months;
+    const QCalendarWidget* calendars[3] = {mxcalendar1, mxcalendar2, mxcalendar3};
+    for (int i = 0; i < 3; ++i)
+        months[size_t(i)] = {calendars[i]->yearShown(), calendars[i]->monthShown(),
+                             calendars[i]->selectedDate().day()};
+    return months;
+}
+
+void TForm1::showMonths(const CalendarMonths& months) {
+    QCalendarWidget* calendars[3] = {mxcalendar1, mxcalendar2, mxcalendar3};
+    QLabel* labels[3] = {Label2, Label3, Label4};
+    for (int i = 0; i < 3; ++i) {
+        const CalendarMonth& m = months[size_t(i)];
+        const QDate first(m.year, m.month, 1);
+        QCalendarWidget* c = calendars[i];
+        c->setDateRange(QDate(1900, 1, 1), QDate(2999, 12, 31));
+        c->setSelectedDate(m.selected());
+        c->setCurrentPage(m.year, m.month);
+        c->setDateRange(first, first.addMonths(1).addDays(-1));
+        labels[i]->setText(monthLabel(m));
+    }
+}
+
+void TForm1::NaplnKal(const QDate& date) {
+    showMonths(::NaplnKal(date));
+}
+
+void TForm1::reloadBills(const QString& statement) {
+    msvyuc->clear(); // the overview stays closed when the statement fails
+    suiButton1->hide();
+    try {
+        msvyuc->setRows(overviews::fetch(ws_.mshotel, statement));
+        moveToLastRow(ExrxDBGrid1);
+    } catch (const DbError& e) {
+        ws_.prompter.showSystemError(kApplicationTitle, e.message());
+    }
+}
+
+void TForm1::suiButton10Click() {
+    showMonths(calendarsToToday(QDate::currentDate(), calendarMonths()));
+    reloadBills(overviews::allBillsByNumberStatement());
+}
+
+void TForm1::mxcalendar1DateClick(const QDate& date) {
+    Message& m = ws_.oznam.message();
+    m.buttons = {{QStringLiteral("OK"), 1}, {QStringLiteral("Zpět"), 2}};
+    m.icon = MessageIcon::Question;
+    m.caption = QStringLiteral("Účet / výběr podle data");
+    m.text = QStringLiteral("Vybrat účty ze dne: ") + formats::shortDate(date) + u'?';
+    m.style = styleName(ws_.uiStyle);
+    if (ws_.oznam.show() == 2)
+        return;
+    reloadBills(overviews::billsOfDayStatement(date));
+}
+
+void TForm1::hledatet1Click() {
+    const std::optional<QString> number =
+        ws_.prompter.askText(QStringLiteral("Vyúčtování"), QStringLiteral("Vložte číslo účtu"), QString());
+    if (!number)
+        return;
+    const int row = msvyuc->find(QStringLiteral("cislouctu"), *number);
+    if (row < 0) {
+        ws_.showError(QStringLiteral("Doklad nenalezen!"));
+        return;
+    }
+    ExrxDBGrid1->setCurrentIndex(msvyuc->index(row, 0));
+    ExrxDBGrid1->scrollTo(ExrxDBGrid1->currentIndex());
+}
+
+void TForm1::suiButton2Click() {
+    if (ws_.helpViewer && ws_.helpViewer->showTopic(kHelpFile, QStringLiteral("IDH_410")))
+        return;
+    Message& m = ws_.oznam.message();
+    m.buttons = {{QStringLiteral("OK"), 1}};
+    m.icon = MessageIcon::Information;
+    m.caption = kErrorCaption;
+    m.text = QStringLiteral("Nápověda není k dispozici: soubor ") + kHelpFile +
+             QStringLiteral(" nelze na tomto počítači zobrazit.");
+    m.style = styleName(ws_.uiStyle);
+    ws_.oznam.show();
+}
+
+void TForm1::aboutTabClick(int index) {
+    if (index == 1) {
+        try {
+            suiMemo1->setPlainText(about::mysqlPage(readServerInfo(ws_.mshotel)));
+        } catch (const DbError& e) {
+            ws_.prompter.showSystemError(kApplicationTitle, e.message());
+        }
+    } else if (index == 2) {
+        suiMemo2->setPlainText(about::systemPage(ws_.systemInfo));
+    }
+}

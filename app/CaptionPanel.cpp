@@ -14,18 +14,13 @@ CaptionPanel::CaptionPanel(const QString& caption, bool foldable, QWidget* paren
     outer->setSpacing(0);
     bar_ = new QWidget(this);
     bar_->setObjectName(QStringLiteral("captionBar"));
-    bar_->setAutoFillBackground(true);
-    QPalette pal = bar_->palette();
-    pal.setColor(QPalette::Window, QColor(0x3a, 0x5a, 0x8c));
-    pal.setColor(QPalette::WindowText, Qt::white);
-    bar_->setPalette(pal);
+    bar_->setAttribute(Qt::WA_StyledBackground, true);
     auto* barLayout = new QHBoxLayout(bar_);
     barLayout->setContentsMargins(6, 2, 2, 2);
     captionLabel_ = new QLabel(caption, bar_);
     QFont bold = captionLabel_->font();
     bold.setBold(true);
     captionLabel_->setFont(bold);
-    captionLabel_->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     barLayout->addWidget(captionLabel_, 1);
     if (foldable) {
         foldButton_ = new QToolButton(bar_);

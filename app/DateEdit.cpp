@@ -4,7 +4,7 @@
 
 DateEdit::DateEdit(QWidget* parent) : QLineEdit(parent) {
     setInputMask(QStringLiteral("99.99.9999; "));
-    setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 12);
+    setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000")) + 10);
 }
 
 QDate DateEdit::date() const {

@@ -16,6 +16,7 @@ SidePanel::SidePanel(const QString& caption, int openWidth, QWidget* parent)
 
     bar_ = new QWidget(this);
     bar_->setObjectName(QStringLiteral("captionBar"));
+    bar_->setAttribute(Qt::WA_StyledBackground, true);
     auto* barLayout = new QHBoxLayout(bar_);
     barLayout->setContentsMargins(4, 2, 2, 2);
     captionLabel_ = new QLabel(caption, bar_);

@@ -12,6 +12,7 @@ struct Palette {
     const char* border;
     const char* text;
     const char* selection;
+    const char* caption;
 };
 
 QString sheetFor(const Palette& p) {
@@ -25,27 +26,31 @@ QString sheetFor(const Palette& p) {
                "QTableView { background: white; color: black; selection-background-color: %7; "
                "gridline-color: %5; }\n"
                "QLineEdit, QDateEdit, QTextEdit, QPlainTextEdit { background: white; color: black; "
-               "border: 1px solid %5; }\n")
+               "border: 1px solid %5; }\n"
+               "QWidget#captionBar { background: %8; }\n"
+               "QWidget#captionBar QLabel { background: transparent; color: white; font-weight: bold; }\n"
+               "QWidget#captionBar QToolButton { background: transparent; border: none; padding: 0px; }\n"
+               "QPushButton#suiButton10, QPushButton#suiButton2 { padding: 0px; }\n")
         .arg(QLatin1String(p.window), QLatin1String(p.panel), QLatin1String(p.buttonTop),
              QLatin1String(p.buttonBottom), QLatin1String(p.border), QLatin1String(p.text),
-             QLatin1String(p.selection));
+             QLatin1String(p.selection), QLatin1String(p.caption));
 }
 
 Palette paletteOf(UiStyle style) {
     switch (style) {
     case UiStyle::Protein:
-        return {"#dfe3e8", "#c9d0d8", "#f4f6f8", "#b9c2cc", "#7d8894", "#1c2630", "#6d8fb3"};
+        return {"#dfe3e8", "#c9d0d8", "#f4f6f8", "#b9c2cc", "#7d8894", "#1c2630", "#6d8fb3", "#4f6479"};
     case UiStyle::WinXP:
-        return {"#ece9d8", "#d6dff7", "#ffffff", "#d6d0c0", "#003c74", "#000000", "#316ac5"};
+        return {"#ece9d8", "#d6dff7", "#ffffff", "#d6d0c0", "#003c74", "#000000", "#316ac5", "#0a246a"};
     case UiStyle::BlueGlass:
-        return {"#dcebf7", "#b9d7f0", "#f2f8fd", "#9cc3e6", "#4a7fb0", "#0b2740", "#3d85c6"};
+        return {"#dcebf7", "#b9d7f0", "#f2f8fd", "#9cc3e6", "#4a7fb0", "#0b2740", "#3d85c6", "#2f6ea8"};
     case UiStyle::DeepBlue:
-        return {"#1f2f4f", "#2b3f66", "#4a6394", "#2b3f66", "#0e1a30", "#e8eefa", "#5b7fc7"};
+        return {"#1f2f4f", "#2b3f66", "#4a6394", "#2b3f66", "#0e1a30", "#e8eefa", "#5b7fc7", "#0e1a30"};
     case UiStyle::MacOS:
     case UiStyle::FromThemeFile:
         break;
     }
-    return {"#e8e8e8", "#d8d8d8", "#fbfbfb", "#d0d0d0", "#8c8c8c", "#000000", "#7fa7d9"};
+    return {"#e8e8e8", "#d8d8d8", "#fbfbfb", "#d0d0d0", "#8c8c8c", "#000000", "#7fa7d9", "#5d6f86"};
 }
 
 } // namespace

@@ -8,11 +8,14 @@
 #include "platform/SystemInfo.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QFileInfo>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(kApplicationTitle);
+    // The window was laid out for an 8-point desktop font.
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
     const QStringList args = QCoreApplication::arguments();
     const QString argument = args.size() > 1 ? args.at(1) : QString();
 

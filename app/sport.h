@@ -43,8 +43,9 @@ public:
     void bringToFront();
     Splash* splash() const { return splash_; }
 
-    // Handlers.
-    void FormCanResize();
+    // Handlers. FormCanResize places the TEXT column and the bottom buttons
+    // for the working grid's and the bottom panel's widths (-1: unchanged).
+    void FormCanResize(int gridWidth, int panelWidth);
     void ExrxDBGrid1CellClick();
     void ExrxDBGrid1DblClick();
     void ExrxDBGrid2DblClick();
@@ -122,6 +123,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildWidgets();
@@ -148,5 +150,4 @@ private:
     QPointer<Splash> splash_;
     bool terminate_ = false;
     bool shown_ = false;
-    int gridWidthBefore_ = -1;
 };

@@ -44,6 +44,8 @@ void TForm1::wireHandlers() {
     connect(suiButton2, &QPushButton::clicked, this, &TForm1::suiButton2Click);
     connect(about, &QTabWidget::tabBarClicked, this, &TForm1::aboutTabClick);
     connect(LMDButton3, &QPushButton::clicked, this, &QWidget::close);
+    ExRxDBGrid3->installEventFilter(this);
+    LMDPanelFill4->content()->installEventFilter(this);
     connect(LMDButton1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(LMDButton1->mapToGlobal(at)); });
 
@@ -119,17 +121,28 @@ int TForm1::textColumnWidth() const {
 
 void TForm1::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    FormCanResize();
 }
 
-// The TEXT column follows the grid's width as it was before the change; the
-// buttons keep their distances from the right edge.
-void TForm1::FormCanResize() {
-    if (gridWidthBefore_ >= 0)
-        ExRxDBGrid3->setColumnWidth(1, std::max(20, gridWidthBefore_ - 280));
-    gridWidthBefore_ = ExRxDBGrid3->width();
+// The working grid and the bottom panel report their own size changes, with
+// the size they had before.
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize) {
+        const auto* resize = static_cast<QResizeEvent*>(event);
+        if (watched == ExRxDBGrid3)
+            FormCanResize(resize->size().width(), LMDPanelFill4->content()->width());
+        else if (watched == LMDPanelFill4->content())
+            FormCanResize(-1, resize->size().width());
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
 
-    const int width = LMDPanelFill4->content()->width();
+// The TEXT column takes the grid's width less the other columns' 280
+// pixels; the buttons keep their distances from the right edge, where they
+// are anchored.
+void TForm1::FormCanResize(int gridWidth, int panelWidth) {
+    if (gridWidth >= 0)
+        ExRxDBGrid3->setColumnWidth(1, std::max(20, gridWidth - 280));
+    const int width = panelWidth;
     LMDButton3->move(width - 89, LMDButton3->y());
     LMDButton4->move(LMDButton3->x() - 30, LMDButton4->y());
     suiButton4->move(LMDButton4->x() - 80, suiButton4->y());

@@ -43,10 +43,14 @@ QTableView* makeGrid(QWidget* parent, const char* name, const QString& hint) {
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->verticalHeader()->hide();
-    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 4);
     grid->horizontalHeader()->setSectionsClickable(false); // a title click changes nothing
     grid->horizontalHeader()->setHighlightSections(false);
     grid->setToolTip(hint);
+    QFont small = grid->font();
+    small.setPixelSize(10);
+    grid->setFont(small);
+    grid->horizontalHeader()->setFont(small);
+    grid->verticalHeader()->setDefaultSectionSize(QFontMetrics(small).height() + 4);
     return grid;
 }
 
@@ -159,16 +163,18 @@ QWidget* TForm1::buildCentrePanel() {
     auto* layout = new QVBoxLayout;
     layout->setContentsMargins(4, 4, 4, 4);
     auto* strip = new QHBoxLayout;
-    strip->addWidget(new QLabel(QStringLiteral("Od data do data:")));
+    auto* stayLabel = new QLabel(QStringLiteral("Od data do data:"));
+    stayLabel->setMinimumWidth(stayLabel->sizeHint().width());
+    strip->addWidget(stayLabel);
     DateEdit1 = named(new DateEdit, "DateEdit1");
     DateEdit2 = named(new DateEdit, "DateEdit2");
     strip->addWidget(DateEdit1);
     strip->addWidget(DateEdit2);
-    strip->addSpacing(12);
+    strip->addSpacing(6);
     LMDLabel1 = named(new QLabel(QStringLiteral("Za Kč")), "LMDLabel1");
     strip->addWidget(LMDLabel1);
     MaskEdit1 = named(new QLineEdit, "MaskEdit1");
-    MaskEdit1->setFixedWidth(80);
+    MaskEdit1->setFixedWidth(64);
     MaskEdit1->setAlignment(Qt::AlignRight);
     strip->addWidget(MaskEdit1);
     strip->addStretch(1);
@@ -237,7 +243,7 @@ QWidget* TForm1::buildCalendarPage() {
     strip->addWidget(Label2, 1);
     suiButton10 = named(new QPushButton(QStringLiteral("D"), page), "suiButton10");
     suiButton10->setToolTip(QStringLiteral("Na dnešní den"));
-    suiButton10->setFixedWidth(24);
+    suiButton10->setFixedSize(24, 20);
     strip->addWidget(suiButton10);
     layout->addLayout(strip);
     mxcalendar1 = makeCalendar("mxcalendar1");
@@ -324,6 +330,7 @@ QWidget* TForm1::buildBottomPanel() {
     auto button = [area](const char* name, const QString& caption, int width) {
         auto* b = named(new QPushButton(caption, area), name);
         b->resize(width, 26);
+        b->setStyleSheet(QStringLiteral("padding: 1px 2px;"));
         return b;
     };
     suiButton2 = button("suiButton2", QStringLiteral("?"), 25);

@@ -1,5 +1,6 @@
 // Profile files with the suite's semantics and the Windows-1250 code page.
 #include "platform/Cp1250.h"
+#include "platform/Formats.h"
 #include "platform/ProfileFile.h"
 #include "tests/support/TestDatabase.h"
 
@@ -85,6 +86,44 @@ private Q_SLOTS:
                                                "x=Kůň\r\n\r\n[TForm1]\r\nTiskarna=2\r\n")));
         ProfileFile again(p);
         QCOMPARE(again.readInteger(QStringLiteral("MySQL"), QStringLiteral("port"), 0), 3310);
+    }
+
+    void displayMasks_data() {
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("crowns") << QStringLiteral("#####0.00 Kč") << 1234.5 << QStringLiteral("1234.50 Kč");
+        QTest::newRow("half up") << QStringLiteral("####0.00") << 2.675 << QStringLiteral("2.68");
+        QTest::newRow("half up 1.005") << QStringLiteral("####0.00") << 1.005 << QStringLiteral("1.01");
+        QTest::newRow("half away from zero") << QStringLiteral("####0.00") << -2.675 << QStringLiteral("-2.68");
+        QTest::newRow("tiny negative") << QStringLiteral("####0.00") << -0.004 << QStringLiteral("0.00");
+        QTest::newRow("zero") << QStringLiteral("####0.00") << 0.0 << QStringLiteral("0.00");
+        QTest::newRow("carry") << QStringLiteral("####0.00") << 9.995 << QStringLiteral("10.00");
+        QTest::newRow("no grouping") << QStringLiteral("####0.00") << 1234567.891 << QStringLiteral("1234567.89");
+        QTest::newRow("count") << QStringLiteral("##0") << 3.0 << QStringLiteral("3");
+        QTest::newRow("count half") << QStringLiteral("##0") << 2.5 << QStringLiteral("3");
+    }
+    void displayMasks() {
+        QFETCH(QString, mask);
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(formats::formatFloat(mask, value), text);
+    }
+
+    void sqlNumbers_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("sum of tenths") << 0.1 + 0.2 << QStringLiteral("0.3");
+        QTest::newRow("whole") << 1500.0 << QStringLiteral("1500");
+        QTest::newRow("negative") << -12.5 << QStringLiteral("-12.5");
+        QTest::newRow("large") << 1e20 << QStringLiteral("100000000000000000000");
+        QTest::newRow("small") << 1e-7 << QStringLiteral("0.0000001");
+        QTest::newRow("zero") << 0.0 << QStringLiteral("0");
+    }
+    void sqlNumbers() {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(formats::sqlNumber(value), text);
     }
 
     void firstWriteCreatesTheFile() {

@@ -1,0 +1,439 @@
+// The main window through its widgets: overviews, "Do faktury", the start
+// arguments, resizing, calendars, search, help and the about page.
+#include "app/AboutTexts.h"
+#include "app/Calculator.h"
+#include "app/CaptionPanel.h"
+#include "app/OverviewModel.h"
+#include "app/Workstation.h"
+#include "app/sport.h"
+#include "tests/support/FakeSystemInfo.h"
+#include "tests/support/ScriptedPrompter.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QCalendarWidget>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QTest>
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+    ScriptedPrompter prompter_;
+    FakeSystemInfo system_;
+    std::unique_ptr<Workstation> ws_;
+    std::unique_ptr<TForm1> form_;
+
+    // Starts the window as the program does, with the given argument.
+    TForm1& start(const QString& argument = QStringLiteral("H")) {
+        form_ = std::make_unique<TForm1>(*ws_, argument);
+        form_->FormCreate();
+        form_->show();
+        return *form_;
+    }
+    QStringList billNumbers() const {
+        QStringList numbers;
+        for (int r = 0; r < form_->msvyuc->rowCount(); ++r)
+            numbers << form_->msvyuc->text(r, QStringLiteral("cislouctu"));
+        return numbers;
+    }
+    int currentBill() const { return form_->ExrxDBGrid1->currentIndex().row(); }
+    void ctrlClickBill(int row) {
+        QTableView* grid = form_->ExrxDBGrid1;
+        const QRect cell = grid->visualRect(form_->msvyuc->index(row, 0));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier, cell.center());
+    }
+    const Message& lastMessage() const { return prompter_.messages.last(); }
+
+private Q_SLOTS:
+    void initTestCase() { QDir::setCurrent(dir_.path()); }
+    void init() {
+        testdb::resetHotel();
+        testdb::exec(QStringLiteral(
+            "insert into hotel.re_zkasy (pokoj, cislouctu, datumuctu, cisloz, celkem, ico, poradovec, cfakt) values "
+            "('105', '26002001', '2026-03-02', 5, 100, '', 0, null),"
+            "('101', '26001001', '2026-03-03', 1, 100, '', 0, null),"
+            "('101', '26001001', '2026-03-03', 1, 50, '', 0, null),"
+            "('102', '26001002', '2026-03-03', 2, 200, '12345678', 1, '20260001'),"
+            "('103', '26001003', '2026-03-03', 3, 300, '87654321', 0, null),"
+            "('104', '00123', '2026-03-04', 4, 10, '', 0, null),"
+            "('106', '25999001', '2026-03-05', 6, 20, '', 0, null),"
+            "('201', '', null, null, 412.5, '', 0, null), ('201', '', null, null, 100, '', 0, null),"
+            "('K12', '', null, null, 900, '11111111', 0, null)"));
+        const ConnectionSettings s = testdb::settings();
+        writeWindowsFile(dir_.filePath(QStringLiteral("trask.INI")),
+                         QStringLiteral("[MySQL]\nIP=%1\nUser=%2\nPassword=%3\nPort=%4\n")
+                             .arg(s.host, s.user, s.password)
+                             .arg(s.port));
+        prompter_ = ScriptedPrompter();
+        system_ = FakeSystemInfo();
+        ws_ = std::make_unique<Workstation>(dir_.path(), QStringLiteral("trask"), prompter_, system_);
+    }
+    void cleanup() {
+        form_.reset();
+        ws_.reset();
+        QFile::remove(dir_.filePath(QStringLiteral("trask.INI")));
+    }
+
+    void overviewsAfterStart() {
+        TForm1& f = start();
+        // Bills by date, then number; the last row is current.
+        QCOMPARE(billNumbers(), (QStringList{QStringLiteral("26002001"), QStringLiteral("26001001"),
+                                             QStringLiteral("26001002"), QStringLiteral("26001003"),
+                                             QStringLiteral("00123"), QStringLiteral("25999001")}));
+        QCOMPARE(currentBill(), 5);
+        const QHeaderView* header = f.ExrxDBGrid1->horizontalHeader();
+        QStringList titles;
+        for (int c = 0; c < f.msvyuc->columnCount(); ++c)
+            titles << f.msvyuc->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        QCOMPARE(titles, (QStringList{QStringLiteral("Č. účtu"), QStringLiteral("Číslo"), QStringLiteral("Datum účtu"),
+                                      QStringLiteral("A"), QStringLiteral("F"), QStringLiteral("Ve faktuře")}));
+        QCOMPARE(header->sectionSize(0), 60);
+        QCOMPARE(header->sectionSize(1), 40);
+        QCOMPARE(f.msvyuc->data(f.msvyuc->index(1, 2), Qt::DisplayRole).toString(), QStringLiteral("03.03.2026"));
+        QCOMPARE(f.msvyuc->text(1, QStringLiteral("celkem")).toDouble(), 150.0);
+        QCOMPARE(f.msvyuc->data(f.msvyuc->index(2, 3), Qt::DisplayRole).toString(), QStringLiteral("F"));
+        QCOMPARE(f.msvyuc->data(f.msvyuc->index(2, 4), Qt::DisplayRole).toString(), QStringLiteral("F"));
+        QCOMPARE(f.msvyuc->data(f.msvyuc->index(2, 5), Qt::DisplayRole).toString(), QStringLiteral("20260001"));
+        QCOMPARE(f.msvyuc->text(2, QStringLiteral("cisloz")), QStringLiteral("2"));
+
+        // Rooms with open charges: amount "####0.00", count "##0".
+        QCOMPARE(f.msnevyuc->rowCount(), 2);
+        QCOMPARE(f.ExrxDBGrid2->currentIndex().row(), 1);
+        QCOMPARE(f.ExrxDBGrid2->horizontalHeader()->sectionSize(0), 61);
+        QCOMPARE(f.msnevyuc->data(f.msnevyuc->index(0, 1), Qt::DisplayRole).toString(), QStringLiteral("512.50"));
+        QCOMPARE(f.msnevyuc->data(f.msnevyuc->index(0, 2), Qt::DisplayRole).toString(), QStringLiteral("2"));
+        QCOMPARE(f.msnevyuc->data(f.msnevyuc->index(1, 3), Qt::DisplayRole).toString(), QStringLiteral("F"));
+
+        // A click on a column title changes neither order nor rows.
+        const QStringList before = billNumbers();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionPosition(1) + 5, 5));
+        QCOMPARE(billNumbers(), before);
+        QCOMPARE(currentBill(), 5);
+    }
+
+    void doFakturyFollowsTheSelection() {
+        TForm1& f = start();
+        QVERIFY(f.suiButton1->isHidden());
+        f.ExrxDBGrid1->clearSelection();
+        ctrlClickBill(1); // no company
+        QVERIFY(f.suiButton1->isHidden());
+        ctrlClickBill(2); // company, already invoiced
+        QVERIFY(f.suiButton1->isHidden());
+        ctrlClickBill(3); // company, not invoiced yet
+        QVERIFY(!f.suiButton1->isHidden());
+        QCOMPARE(currentBill(), 3); // the last selected row visited
+        ctrlClickBill(3);           // taken out again
+        QVERIFY(f.suiButton1->isHidden());
+
+        // Only the invoiced company bill.
+        f.ExrxDBGrid1->clearSelection();
+        ctrlClickBill(2);
+        QVERIFY(f.suiButton1->isHidden());
+        // A click that leaves nothing selected changes nothing.
+        f.ExrxDBGrid1->clearSelection();
+        ctrlClickBill(3);
+        QVERIFY(!f.suiButton1->isHidden());
+        ctrlClickBill(3);
+        QVERIFY(f.ExrxDBGrid1->selectionModel()->selectedRows().isEmpty());
+        QVERIFY(!f.suiButton1->isHidden());
+    }
+
+    void startWithHFoldsTheOpenRooms() {
+        TForm1& f = start(QStringLiteral("H"));
+        QVERIFY(!f.splash());
+        QVERIFY(f.LMDPanelFill2->isFolded());
+        QCOMPARE(f.LMDPanelFill2->height(), f.LMDPanelFill2->captionHeight());
+        QVERIFY(prompter_.messages.isEmpty());
+    }
+
+    void startForARoom() {
+        TForm1& f = start(QStringLiteral("201"));
+        QVERIFY(!f.splash());
+        QVERIFY(prompter_.messages.isEmpty());
+        QCOMPARE(f.msnevyuc->text(f.ExrxDBGrid2->currentIndex().row(), QStringLiteral("pokoj")), QStringLiteral("201"));
+        QVERIFY(!f.LMDPanelFill2->isFolded());
+    }
+
+    void startForAnUnknownRoom() {
+        TForm1& f = start(QStringLiteral("999"));
+        QVERIFY(!f.splash());
+        QCOMPARE(prompter_.messages.size(), 1);
+        QCOMPARE(lastMessage().text, QStringLiteral("Neznámé číslo pokoje! Pokoj: 999!"));
+        QCOMPARE(lastMessage().caption, QStringLiteral("Hotel - účtování"));
+        QCOMPARE(lastMessage().icon, MessageIcon::Stop);
+        QCOMPARE(lastMessage().buttons, (QList<MessageButton>{{QStringLiteral("OK"), 1}}));
+        QVERIFY(f.isVisible());
+    }
+
+    void resizeRule_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("smallest") << QSize(800, 520);
+        QTest::newRow("wide") << QSize(1280, 800);
+        QTest::newRow("full HD") << QSize(1920, 1080);
+    }
+    void resizeRule() {
+        QFETCH(QSize, size);
+        TForm1& f = start();
+        f.resize(size);
+        QCoreApplication::processEvents();
+        const int panel = f.LMDPanelFill4->content()->width();
+        QCOMPARE(f.LMDButton3->x(), panel - 89);
+        QCOMPARE(f.LMDButton4->x(), f.LMDButton3->x() - 30);
+        QCOMPARE(f.suiButton4->x(), f.LMDButton4->x() - 80);
+        QCOMPARE(f.LMDButton1->x(), f.suiButton4->x() - 85);
+        QCOMPARE(f.LMDButton2->x(), f.LMDButton1->x() - 85);
+        QCOMPARE(f.textColumnWidth(), f.ExRxDBGrid3->width() - 280);
+        // Nothing on the bottom panel overlaps, and all of it is inside.
+        QList<QWidget*> row = {f.LMDLabelFill1, f.suiButton2, f.suiButton3, f.LMDButton2,
+                               f.LMDButton1,    f.suiButton4, f.LMDButton4, f.LMDButton3};
+        for (int i = 0; i + 1 < row.size(); ++i)
+            QVERIFY2(row[i]->geometry().right() < row[i + 1]->x(), qPrintable(row[i]->objectName()));
+        QVERIFY(f.LMDButton3->geometry().right() < panel);
+    }
+
+    void cannotBeSmallerThan800x520() {
+        TForm1& f = start();
+        QCOMPARE(f.minimumSize(), QSize(800, 520));
+        f.resize(500, 300);
+        QCOMPARE(f.size(), QSize(800, 520));
+    }
+
+    void placementIsKept() {
+        {
+            TForm1& f = start();
+            f.setGeometry(40, 50, 900, 600);
+            f.close();
+        }
+        form_.reset();
+        TForm1& again = start();
+        QCOMPARE(again.size(), QSize(900, 600));
+    }
+
+    void calendarFill_data() {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QList<QDate>>("selected");
+        QTest::addColumn<QStringList>("labels");
+        QTest::newRow("15 November") << QDate(2026, 11, 15)
+                                     << QList<QDate>{QDate(2026, 11, 15), QDate(2026, 12, 15), QDate(2027, 1, 15)}
+                                     << QStringList{QStringLiteral("listopad 2026"), QStringLiteral("prosinec 2026"),
+                                                    QStringLiteral("leden 2027")};
+        QTest::newRow("31 January") << QDate(2026, 1, 31)
+                                    << QList<QDate>{QDate(2026, 1, 31), QDate(2026, 2, 1), QDate(2026, 3, 31)}
+                                    << QStringList{QStringLiteral("leden 2026"), QStringLiteral("únor 2026"),
+                                                   QStringLiteral("březen 2026")};
+    }
+    void calendarFill() {
+        QFETCH(QDate, date);
+        QFETCH(QList<QDate>, selected);
+        QFETCH(QStringList, labels);
+        TForm1& f = start();
+        f.NaplnKal(date);
+        const QList<QCalendarWidget*> calendars{f.mxcalendar1, f.mxcalendar2, f.mxcalendar3};
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(calendars[i]->selectedDate(), selected[i]);
+            QCOMPARE(calendars[i]->monthShown(), selected[i].month());
+            QCOMPARE(calendars[i]->yearShown(), selected[i].year());
+        }
+        QCOMPARE((QStringList{f.Label2->text(), f.Label3->text(), f.Label4->text()}), labels);
+    }
+
+    void calendarsShowTodayAtStart() {
+        TForm1& f = start();
+        QCOMPARE(f.mxcalendar1->selectedDate(), QDate::currentDate());
+    }
+
+    void choosingADay() {
+        TForm1& f = start();
+        prompter_.answers.enqueue(2); // "Zpět"
+        f.mxcalendar1DateClick(QDate(2026, 3, 3));
+        QCOMPARE(lastMessage().text, QStringLiteral("Vybrat účty ze dne: 03.03.2026?"));
+        QCOMPARE(lastMessage().caption, QStringLiteral("Účet / výběr podle data"));
+        QCOMPARE(lastMessage().icon, MessageIcon::Question);
+        QCOMPARE(lastMessage().buttons,
+                 (QList<MessageButton>{{QStringLiteral("OK"), 1}, {QStringLiteral("Zpět"), 2}}));
+        QCOMPARE(billNumbers().size(), 6);
+
+        prompter_.answers.enqueue(1); // "OK"
+        f.mxcalendar1DateClick(QDate(2026, 3, 3));
+        QCOMPARE(billNumbers(), (QStringList{QStringLiteral("26001001"), QStringLiteral("26001002"),
+                                             QStringLiteral("26001003")}));
+        QCOMPARE(currentBill(), 2);
+
+        // A click on a day of the calendar asks the same question.
+        f.NaplnKal(QDate(2026, 3, 1));
+        prompter_.answers.enqueue(2);
+        const int asked = prompter_.messages.size();
+        Q_EMIT f.mxcalendar1->clicked(QDate(2026, 3, 4));
+        QCOMPARE(prompter_.messages.size(), asked + 1);
+        QCOMPARE(lastMessage().text, QStringLiteral("Vybrat účty ze dne: 04.03.2026?"));
+    }
+
+    void buttonDShowsAllBillsByNumber() {
+        TForm1& f = start();
+        prompter_.answers.enqueue(1);
+        f.mxcalendar1DateClick(QDate(2026, 3, 3));
+        f.NaplnKal(QDate(2025, 1, 31));
+        f.suiButton10->click();
+        QCOMPARE(billNumbers(), (QStringList{QStringLiteral("00123"), QStringLiteral("25999001"),
+                                             QStringLiteral("26001001"), QStringLiteral("26001002"),
+                                             QStringLiteral("26001003"), QStringLiteral("26002001")}));
+        QCOMPARE(currentBill(), 5);
+        QCOMPARE(f.mxcalendar1->selectedDate(), QDate::currentDate());
+        QCOMPARE(f.Label2->text(), monthLabel({QDate::currentDate().year(), QDate::currentDate().month(), 1}));
+    }
+
+    void searchingForABill() {
+        TForm1& f = start();
+        prompter_.textAnswers.enqueue(QStringLiteral("26001002"));
+        f.hledatet1Click();
+        QCOMPARE(prompter_.textPrompts.last(), QStringLiteral("Vložte číslo účtu"));
+        QCOMPARE(currentBill(), 2);
+        QVERIFY(prompter_.messages.isEmpty());
+
+        prompter_.textAnswers.enqueue(QStringLiteral("123")); // stored as 00123
+        f.hledatet1Click();
+        QCOMPARE(lastMessage().text, QStringLiteral("Doklad nenalezen!"));
+        QCOMPARE(lastMessage().caption, QStringLiteral("Hotel - účtování"));
+        QCOMPARE(lastMessage().icon, MessageIcon::Stop);
+        QCOMPARE(currentBill(), 2);
+
+        prompter_.textAnswers.enqueue(std::nullopt); // cancelled
+        const int messages = prompter_.messages.size();
+        f.hledatet1Click();
+        QCOMPARE(prompter_.messages.size(), messages);
+
+        // After a day has been chosen only that day's bills are searched.
+        prompter_.answers.enqueue(1);
+        f.mxcalendar1DateClick(QDate(2026, 3, 3));
+        prompter_.textAnswers.enqueue(QStringLiteral("00123"));
+        f.hledatet1Click();
+        QCOMPARE(lastMessage().text, QStringLiteral("Doklad nenalezen!"));
+    }
+
+    void helpWithoutAViewer() {
+        TForm1& f = start();
+        f.suiButton2->click();
+        QCOMPARE(lastMessage().text,
+                 QStringLiteral("Nápověda není k dispozici: soubor lodgix.hlp nelze na tomto počítači zobrazit."));
+        QCOMPARE(lastMessage().icon, MessageIcon::Information);
+    }
+
+    void laterFunctionsSaySoInTheStatusBar() {
+        TForm1& f = start();
+        f.LMDButton2->click();
+        QCOMPARE(f.statusBar()->currentMessage(), QStringLiteral("Funkce „Uložit účet“ zatím není k dispozici."));
+        QVERIFY(prompter_.messages.isEmpty());
+    }
+
+    void programTab() {
+        TForm1& f = start();
+        QCOMPARE(f.OvcLabel5->text(), QStringLiteral("interní název: trask\nverze: 1.5.0.84"));
+        QVERIFY(f.OvcLabel4->text().contains(QString::number(QDate::currentDate().year())));
+        QCOMPARE(f.OvcLabel4->text().count(u'\n'), 3);
+        QCOMPARE(f.OvcLabel1->text(), QStringLiteral("vyúčtování pokoje"));
+    }
+
+    void mysqlTabReadsTheServerOnEveryClick() {
+        TForm1& f = start();
+        const int before = ws_->trace.recent().size();
+        f.aboutTabClick(1);
+        const QString first = f.suiMemo1->toPlainText();
+        f.aboutTabClick(1);
+        int versions = 0;
+        for (int i = std::max(0, before - 100); i < ws_->trace.recent().size(); ++i)
+            versions += ws_->trace.recent()[i].contains(QStringLiteral("select @@global.version as vers"));
+        QCOMPARE(versions, 2);
+        const QStringList lines = f.suiMemo1->toPlainText().split(u'\n');
+        const QString version = testdb::scalar(QStringLiteral("select @@global.version")).toString();
+        QCOMPARE(lines[0], QStringLiteral("Verze:   ") + version);
+        QCOMPARE(lines[1], QString());
+        QCOMPARE(lines[2], QStringLiteral("Data:   ") + testdb::scalar(QStringLiteral("select @@datadir")).toString());
+        QVERIFY(lines[3].startsWith(QStringLiteral("Připoj.: ")));
+        QVERIFY(lines[3].mid(9).toInt() >= 2);
+        QVERIFY(lines.contains(QStringLiteral("   noclex")));
+        const int tables = int(lines.indexOf(QStringLiteral("Tabulky:")));
+        QVERIFY(tables > 4);
+        const int reZkasy = int(lines.indexOf(QStringLiteral("RE_ZKASY")));
+        QVERIFY(reZkasy > tables);
+        QVERIFY(lines[reZkasy + 1].endsWith(QStringLiteral(" řád.")));
+        QCOMPARE(lines[reZkasy + 2], QStringLiteral("    vol.")); // no free-space comment
+        Q_UNUSED(first);
+    }
+
+    void freeSpaceOfAComment_data() {
+        QTest::addColumn<QString>("comment");
+        QTest::addColumn<QString>("part");
+        QTest::newRow("InnoDB") << QStringLiteral("InnoDB free: 10240 kB") << QStringLiteral("10240 kB");
+        QTest::newRow("two colons") << QStringLiteral("InnoDB free: 4096 kB; x: y") << QStringLiteral("4096 kB; x");
+        QTest::newRow("empty") << QString() << QString();
+        QTest::newRow("no colon") << QStringLiteral("plain") << QString();
+    }
+    void freeSpaceOfAComment() {
+        QFETCH(QString, comment);
+        QFETCH(QString, part);
+        QCOMPARE(about::freeSpace(comment), part);
+    }
+
+    void systemTab() {
+        TForm1& f = start();
+        f.aboutTabClick(2);
+        QCOMPARE(f.suiMemo2->toPlainText(), QStringLiteral("Označení:   RECEPCE 1\n"
+                                                           "Uživatel:   recepcni\n"
+                                                           "Paměť:   8388608   37 % obs.\n"
+                                                           "Oper.systém:   Windows NT   6.2\n"
+                                                           "Procesor:   GenuineIntel\n"
+                                                           "Registrován:   Recepce   Hotel Na Vyhlídce s.r.o."));
+        system_.computer.reset();
+        system_.user.reset();
+        system_.owner.reset();
+        system_.organization.reset();
+        f.aboutTabClick(2);
+        const QStringList lines = f.suiMemo2->toPlainText().split(u'\n');
+        QCOMPARE(lines[0], QStringLiteral("Označení:   (Unknown)"));
+        QCOMPARE(lines[1], QStringLiteral("Uživatel:   (Unknown)"));
+        QCOMPARE(lines[5], QStringLiteral("Registrován:   (Unknown)   (Unknown)"));
+    }
+
+    void calculatorKeepsTwoDecimalsATapeAndMemory() {
+        CalculatorEngine calc;
+        for (const char* key : {"1", "2", "+", "3", ".", "4", "5", "6", "="})
+            calc.press(QString::fromUtf8(key));
+        QCOMPARE(calc.display(), QStringLiteral("15.46"));
+        QCOMPARE(calc.tape(), (QStringList{QStringLiteral("12.00 +"), QStringLiteral("3.46 ="), QStringLiteral("15.46 *")}));
+        calc.press(QStringLiteral("M+"));
+        for (const char* key : {"1", "0", "0", "/", "8", "="})
+            calc.press(QString::fromUtf8(key));
+        QCOMPARE(calc.display(), QStringLiteral("12.50"));
+        calc.press(QStringLiteral("M-"));
+        calc.press(QStringLiteral("MR"));
+        QCOMPARE(calc.display(), QStringLiteral("2.96"));
+        calc.press(QStringLiteral("MC"));
+        QVERIFY(!calc.hasMemory());
+        calc.press(QStringLiteral("7"));
+        calc.press(QStringLiteral("/"));
+        calc.press(QStringLiteral("0"));
+        calc.press(QStringLiteral("="));
+        QCOMPARE(calc.display(), QStringLiteral("0.00")); // no crash on division by zero
+    }
+
+    void hostSystemFacts() {
+        HostSystemInfo host;
+        QCOMPARE(host.processorVendor().size(), 12);
+        QVERIFY(host.memory().totalKb > 0);
+        QVERIFY(host.memory().loadPercent >= 0 && host.memory().loadPercent <= 100);
+        QVERIFY(host.osVersion().contains(u'.'));
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

@@ -43,6 +43,9 @@ bool Connection::open(const ConnectionSettings& settings, QString* error) {
     QSqlQuery mode = run(QStringLiteral("select @@session.sql_mode"), {}, true);
     if (mode.next())
         backslashEscapes_ = !mode.value(0).toString().contains(QStringLiteral("NO_BACKSLASH_ESCAPES"));
+    // The bill overview groups every bill of the years in a temporary
+    // table; kept in memory it opens in half the time.
+    run(QStringLiteral("set session tmp_table_size = 67108864, max_heap_table_size = 67108864"), {}, true);
     return true;
 }
 

@@ -20,7 +20,8 @@ QString versionLabel(const QString& version) {
 }
 
 QString makerNotice(int currentYear) {
-    return QStringLiteral("© 2004-%1\nNoclex software, Telč\ntel. 567 000 000, 602 000 000\nnoclex@example.cz")
+    return QStringLiteral(
+               "© 2004-%1\nNoclex software, Telč\ntel. 567 000 000, 602 000 000\nnoclex@example.cz")
         .arg(currentYear);
 }
 
@@ -58,8 +59,8 @@ QString systemPage(const SystemInfo& system) {
                  QString::number(memory.loadPercent) + QStringLiteral(" % obs.");
     lines << QStringLiteral("Oper.systém:") + kIndent + system.osPlatform() + kIndent + system.osVersion();
     lines << QStringLiteral("Procesor:") + kIndent + system.processorVendor();
-    lines << QStringLiteral("Registrován:") + kIndent + system.registeredOwner().value_or(kUnknown) + kIndent +
-                 system.registeredOrganization().value_or(kUnknown);
+    lines << QStringLiteral("Registrován:") + kIndent + system.registeredOwner().value_or(kUnknown) +
+                 kIndent + system.registeredOrganization().value_or(kUnknown);
     return lines.join(u'\n');
 }
 

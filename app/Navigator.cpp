@@ -13,8 +13,9 @@ Navigator::Navigator(QWidget* parent) : QWidget(parent) {
         const char* hint;
         const char* text;
     };
-    const Spec specs[6] = {{"first", "první", "|◀"},    {"prior", "předchozí", "◀"}, {"next", "další", "▶"},
-                           {"last", "poslední", "▶|"}, {"insert", "nový", "+"},      {"delete", "smazat", "−"}};
+    const Spec specs[6] = {{"first", "první", "|◀"}, {"prior", "předchozí", "◀"},
+                           {"next", "další", "▶"},   {"last", "poslední", "▶|"},
+                           {"insert", "nový", "+"},  {"delete", "smazat", "−"}};
     for (int i = 0; i < 6; ++i) {
         auto* b = new QToolButton(this);
         b->setObjectName(QLatin1String(specs[i].name));

@@ -8,8 +8,8 @@
 #include "platform/SystemInfo.h"
 
 #include <QApplication>
-#include <QFont>
 #include <QFileInfo>
+#include <QFont>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);

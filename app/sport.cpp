@@ -146,8 +146,9 @@ void TForm1::FormShow() {
     }
     // 2. The tools take the overview's background.
     const QColor background = ExrxDBGrid1->palette().color(QPalette::Base);
-    for (QWidget* w : {static_cast<QWidget*>(suiSideChannel2), static_cast<QWidget*>(rmOutlookControl1),
-                       static_cast<QWidget*>(about), static_cast<QWidget*>(suiMemo1), static_cast<QWidget*>(suiMemo2)}) {
+    for (QWidget* w :
+         {static_cast<QWidget*>(suiSideChannel2), static_cast<QWidget*>(rmOutlookControl1),
+          static_cast<QWidget*>(about), static_cast<QWidget*>(suiMemo1), static_cast<QWidget*>(suiMemo2)}) {
         QPalette pal = w->palette();
         pal.setColor(QPalette::Window, background);
         pal.setColor(QPalette::Base, background);
@@ -191,8 +192,8 @@ void TForm1::restorePlacement() {
     const int height = own.readInteger(section, QStringLiteral("Height"), 0);
     if (width <= 0 || height <= 0)
         return;
-    setGeometry(own.readInteger(section, QStringLiteral("Left"), x()), own.readInteger(section, QStringLiteral("Top"), y()),
-                width, height);
+    setGeometry(own.readInteger(section, QStringLiteral("Left"), x()),
+                own.readInteger(section, QStringLiteral("Top"), y()), width, height);
     if (own.readInteger(section, QStringLiteral("WindowState"), 0) == 2)
         setWindowState(windowState() | Qt::WindowMaximized);
 }

@@ -50,14 +50,19 @@ void TForm1::wireHandlers() {
             [this](const QPoint& at) { PopupMenu1->popup(LMDButton1->mapToGlobal(at)); });
 
     connect(suiButton1, &QPushButton::clicked, this, [this] { notAvailable(QStringLiteral("Do faktury")); });
-    connect(suiButton3, &QPushButton::clicked, this, [this] { notAvailable(QStringLiteral("Tisk seznamu")); });
+    connect(suiButton3, &QPushButton::clicked, this,
+            [this] { notAvailable(QStringLiteral("Tisk seznamu")); });
     connect(LMDButton2, &QPushButton::clicked, this, [this] { notAvailable(QStringLiteral("Uložit účet")); });
     connect(LMDButton1, &QPushButton::clicked, this, [this] { notAvailable(QStringLiteral("Tisk účtu")); });
     for (QAction* a : PopupMenu1->actions())
-        connect(a, &QAction::triggered, this, [this, a] { notAvailable(QStringLiteral("Tisk účtu – ") + a->text()); });
-    connect(suiButton4, &QPushButton::clicked, this, [this] { notAvailable(QStringLiteral("Tisk účtenky")); });
-    connect(tiskarny, &QMenu::aboutToShow, this, [this] { notAvailable(QStringLiteral("Výběr tiskárny účtenek")); });
-    connect(ExRxDBGrid3, &QTableView::doubleClicked, this, [this] { notAvailable(QStringLiteral("Oprava údajů")); });
+        connect(a, &QAction::triggered, this,
+                [this, a] { notAvailable(QStringLiteral("Tisk účtu – ") + a->text()); });
+    connect(suiButton4, &QPushButton::clicked, this,
+            [this] { notAvailable(QStringLiteral("Tisk účtenky")); });
+    connect(tiskarny, &QMenu::aboutToShow, this,
+            [this] { notAvailable(QStringLiteral("Výběr tiskárny účtenek")); });
+    connect(ExRxDBGrid3, &QTableView::doubleClicked, this,
+            [this] { notAvailable(QStringLiteral("Oprava údajů")); });
     connect(suiDBNavigator1, &Navigator::clicked, this, [this](Navigator::Button b) {
         const int rows = msprac->rowCount();
         const int row = ExRxDBGrid3->currentIndex().row();
@@ -86,8 +91,8 @@ void TForm1::wireHandlers() {
 }
 
 void TForm1::notAvailable(const QString& function) {
-    statusBar()->showMessage(QStringLiteral("Funkce „") + function + QStringLiteral("“ zatím není k dispozici."),
-                             8000);
+    statusBar()->showMessage(
+        QStringLiteral("Funkce „") + function + QStringLiteral("“ zatím není k dispozici."), 8000);
 }
 
 void TForm1::ExrxDBGrid1DblClick() {

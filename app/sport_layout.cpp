@@ -32,8 +32,7 @@
 
 namespace {
 
-template <typename W>
-W* named(W* widget, const char* name) {
+template <typename W> W* named(W* widget, const char* name) {
     widget->setObjectName(QLatin1String(name));
     return widget;
 }
@@ -121,13 +120,16 @@ void TForm1::buildWidgets() {
 }
 
 QWidget* TForm1::buildLeftPanel() {
-    suiSideChannel1 = named(new SidePanel(QStringLiteral("PŘEHLED ÚČTOVÁNÍ POKOJŮ "), 246), "suiSideChannel1");
+    suiSideChannel1 =
+        named(new SidePanel(QStringLiteral("PŘEHLED ÚČTOVÁNÍ POKOJŮ "), 246), "suiSideChannel1");
     Splitter2 = named(new QSplitter(Qt::Vertical, suiSideChannel1->content()), "Splitter2");
     fill(suiSideChannel1->content(), new QVBoxLayout);
     suiSideChannel1->content()->layout()->addWidget(Splitter2);
 
-    LMDPanelFill1 = named(new CaptionPanel(QStringLiteral("Předchozí vyúčtování"), false, Splitter2), "LMDPanelFill1");
-    ExrxDBGrid1 = makeGrid(LMDPanelFill1->content(), "ExrxDBGrid1", QStringLiteral("Dvojklik - zobrazení vyúčtování"));
+    LMDPanelFill1 =
+        named(new CaptionPanel(QStringLiteral("Předchozí vyúčtování"), false, Splitter2), "LMDPanelFill1");
+    ExrxDBGrid1 =
+        makeGrid(LMDPanelFill1->content(), "ExrxDBGrid1", QStringLiteral("Dvojklik - zobrazení vyúčtování"));
     ExrxDBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ExrxDBGrid1->setModel(msvyuc);
     ExrxDBGrid1->setColumnWidth(0, 60);
@@ -143,7 +145,8 @@ QWidget* TForm1::buildLeftPanel() {
     named(suiPopupMenu1->addAction(QStringLiteral("vyhledat doklad")), "hledatet1");
 
     LMDPanelFill2 = named(new CaptionPanel(QStringLiteral("Nevyúčtované"), true, Splitter2), "LMDPanelFill2");
-    ExrxDBGrid2 = makeGrid(LMDPanelFill2->content(), "ExrxDBGrid2", QStringLiteral("Dvojklik - nové vyúčtování"));
+    ExrxDBGrid2 =
+        makeGrid(LMDPanelFill2->content(), "ExrxDBGrid2", QStringLiteral("Dvojklik - nové vyúčtování"));
     ExrxDBGrid2->setSelectionMode(QAbstractItemView::SingleSelection);
     ExrxDBGrid2->setModel(msnevyuc);
     ExrxDBGrid2->setColumnWidth(0, 61);
@@ -266,7 +269,8 @@ QWidget* TForm1::buildAboutPage() {
 
     auto* page1 = named(new QWidget, "Page1");
     auto* l1 = new QVBoxLayout(page1);
-    auto label = [page1](const char* name, const QString& text, const QString& family, int pixels, const QColor& color) {
+    auto label = [page1](const char* name, const QString& text, const QString& family, int pixels,
+                         const QColor& color) {
         auto* l = named(new QLabel(text, page1), name);
         l->setAlignment(Qt::AlignCenter);
         l->setWordWrap(true);
@@ -280,7 +284,8 @@ QWidget* TForm1::buildAboutPage() {
     };
     OvcLabel2 = label("OvcLabel2", QStringLiteral("Noclex"), QStringLiteral("Tahoma"), 24, Qt::black);
     OvcLabel3 = label("OvcLabel3", QStringLiteral("modul"), QStringLiteral("Tahoma"), 10, Qt::gray);
-    OvcLabel1 = label("OvcLabel1", QStringLiteral("vyúčtování pokoje"), QStringLiteral("Tahoma"), 16, QColor(0, 0, 0x80));
+    OvcLabel1 = label("OvcLabel1", QStringLiteral("vyúčtování pokoje"), QStringLiteral("Tahoma"), 16,
+                      QColor(0, 0, 0x80));
     OvcLabel4 = label("OvcLabel4", QString(), QStringLiteral("Tahoma"), 9, Qt::gray);
     OvcLabel5 = label("OvcLabel5", QString(), QStringLiteral("Tahoma"), 9, Qt::black);
     Image1 = named(new PictureBox(page1), "Image1");

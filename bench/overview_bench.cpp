@@ -8,10 +8,10 @@
 #include "db/Overviews.h"
 #include "db/Schema.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTableView>
-#include <QApplication>
 #include <algorithm>
 #include <cstdio>
 
@@ -37,28 +37,30 @@ int main(int argc, char* argv[]) {
     QElapsedTimer fill;
     fill.start();
     // Bills of the last eight years, about fifty a day, three charges each.
-    admin.exec(QStringLiteral(
-                   "insert into re_zkasy (cisloz, typ, text, pokoj, datum, datumuctu, cislouctu, celkem, kdo, ico, "
-                   "poradovec, modul) "
-                   "select b.seq, t.typ, t.text, concat(100 + b.seq mod 60), "
-                   "date('2018-10-01') + interval (b.seq div 50) day, "
-                   "date('2018-10-01') + interval (b.seq div 50) day, "
-                   "concat(date_format(date('2018-10-01') + interval (b.seq div 50) day, '%y'), "
-                   "lpad(dayofyear(date('2018-10-01') + interval (b.seq div 50) day), 3, '0'), "
-                   "lpad(b.seq mod 50 + 1, 3, '0')), t.celkem, 'Host', if(b.seq mod 7 = 0, '12345678', ''), "
-                   "if(b.seq mod 14 = 0, 1, 0), 'HOTEL' "
-                   "from seq_1_to_%1 b cross join (select 'U' typ, 'Ubytování' text, 1200 celkem union all "
-                   "select 'R', 'Restaurace', 350 union all select 'M', 'Poplatek', 60) t")
-                   .arg(bills));
+    admin.exec(
+        QStringLiteral(
+            "insert into re_zkasy (cisloz, typ, text, pokoj, datum, datumuctu, cislouctu, celkem, kdo, ico, "
+            "poradovec, modul) "
+            "select b.seq, t.typ, t.text, concat(100 + b.seq mod 60), "
+            "date('2018-10-01') + interval (b.seq div 50) day, "
+            "date('2018-10-01') + interval (b.seq div 50) day, "
+            "concat(date_format(date('2018-10-01') + interval (b.seq div 50) day, '%y'), "
+            "lpad(dayofyear(date('2018-10-01') + interval (b.seq div 50) day), 3, '0'), "
+            "lpad(b.seq mod 50 + 1, 3, '0')), t.celkem, 'Host', if(b.seq mod 7 = 0, '12345678', ''), "
+            "if(b.seq mod 14 = 0, 1, 0), 'HOTEL' "
+            "from seq_1_to_%1 b cross join (select 'U' typ, 'Ubytování' text, 1200 celkem union all "
+            "select 'R', 'Restaurace', 350 union all select 'M', 'Poplatek', 60) t")
+            .arg(bills));
     std::printf("filled %d bills (%d charges) in %.1f s\n", bills, bills * 3, fill.elapsed() / 1000.0);
 
     Connection db(QStringLiteral("mshotel"), nullptr);
     s.database = QStringLiteral("hotel");
     if (!db.open(s, &error))
         return 1;
-    OverviewModel model({{QStringLiteral("cislouctu"), QStringLiteral("Č. účtu"), {}},
-                         {QStringLiteral("pokoj"), QStringLiteral("Číslo"), {}},
-                         {QStringLiteral("datumuctu"), QStringLiteral("Datum účtu"), QStringLiteral("date")}});
+    OverviewModel model(
+        {{QStringLiteral("cislouctu"), QStringLiteral("Č. účtu"), {}},
+         {QStringLiteral("pokoj"), QStringLiteral("Číslo"), {}},
+         {QStringLiteral("datumuctu"), QStringLiteral("Datum účtu"), QStringLiteral("date")}});
     QTableView grid;
     grid.setModel(&model);
     grid.resize(246, 400);

@@ -9,10 +9,10 @@ namespace overviews {
 
 namespace {
 
-const QString kBillColumns = QStringLiteral(
-    "select pokoj, cislouctu, sum(celkem) as celkem, datumuctu, cfakt, "
-    "if(sum(if(ico<>\"\",1,0)) <> 0,\"F\",\"\") as iico, "
-    "if(sum(if(poradovec<>0,1,0))<>0,\"F\",\"\") as uzfa, cisloz from re_zkasy");
+const QString kBillColumns =
+    QStringLiteral("select pokoj, cislouctu, sum(celkem) as celkem, datumuctu, cfakt, "
+                   "if(sum(if(ico<>\"\",1,0)) <> 0,\"F\",\"\") as iico, "
+                   "if(sum(if(poradovec<>0,1,0))<>0,\"F\",\"\") as uzfa, cisloz from re_zkasy");
 const QString kBillCondition = QStringLiteral("where cislouctu is not null and cislouctu <> \"\"");
 const QString kBillGrouping = QStringLiteral("group by pokoj, cisloz,cast(cislouctu as unsigned),datumuctu");
 const QString kByNumber = QStringLiteral("order by cast(cislouctu as unsigned)");
@@ -22,7 +22,8 @@ const QString kLineBreak = QStringLiteral("\r\n");
 
 QString billsStatement() {
     return kBillColumns + u' ' + kBillCondition + QStringLiteral(" group by pokoj, ") + kLineBreak +
-           QStringLiteral("cisloz,cast(cislouctu as unsigned),datumuctu order by datumuctu,cast(cislouctu as unsigned)");
+           QStringLiteral(
+               "cisloz,cast(cislouctu as unsigned),datumuctu order by datumuctu,cast(cislouctu as unsigned)");
 }
 
 QString openChargesStatement() {

@@ -44,7 +44,8 @@ ServerInfo readServerInfo(Connection& db) {
     info.threadsConnected = variable(db, QStringLiteral("show status"), QStringLiteral("Threads_connected"));
     QSqlQuery processes = db.select(QStringLiteral("show processlist"));
     while (processes.next())
-        info.processes.append({column(processes, QStringLiteral("user")), column(processes, QStringLiteral("host"))});
+        info.processes.append(
+            {column(processes, QStringLiteral("user")), column(processes, QStringLiteral("host"))});
     QSqlQuery tables = db.select(QStringLiteral("show table status"));
     while (tables.next())
         info.tables.append({column(tables, QStringLiteral("name")), column(tables, QStringLiteral("rows")),

@@ -44,7 +44,8 @@ QString roundedFixed(double value, int decimals) {
         else
             digits[i] = QChar(digits[i].unicode() + 1);
     }
-    QString result = decimals > 0 ? digits.left(digits.size() - decimals) + u'.' + digits.right(decimals) : digits;
+    QString result =
+        decimals > 0 ? digits.left(digits.size() - decimals) + u'.' + digits.right(decimals) : digits;
     if (result.startsWith(u'.'))
         result.prepend(u'0');
     if (value < 0 && digits.count(u'0') != digits.size())

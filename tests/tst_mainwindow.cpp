@@ -4,6 +4,8 @@
 #include "app/Calculator.h"
 #include "app/CaptionPanel.h"
 #include "app/OverviewModel.h"
+#include "app/PictureBox.h"
+#include "app/SidePanel.h"
 #include "app/Workstation.h"
 #include "app/sport.h"
 #include "tests/support/FakeSystemInfo.h"
@@ -22,8 +24,8 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 
 class TestMainWindow : public QObject {
     Q_OBJECT
@@ -59,7 +61,8 @@ private Q_SLOTS:
     void init() {
         testdb::resetHotel();
         testdb::exec(QStringLiteral(
-            "insert into hotel.re_zkasy (pokoj, cislouctu, datumuctu, cisloz, celkem, ico, poradovec, cfakt) values "
+            "insert into hotel.re_zkasy (pokoj, cislouctu, datumuctu, cisloz, celkem, ico, poradovec, cfakt) "
+            "values "
             "('105', '26002001', '2026-03-02', 5, 100, '', 0, null),"
             "('101', '26001001', '2026-03-03', 1, 100, '', 0, null),"
             "('101', '26001001', '2026-03-03', 1, 50, '', 0, null),"
@@ -95,22 +98,26 @@ private Q_SLOTS:
         QStringList titles;
         for (int c = 0; c < f.msvyuc->columnCount(); ++c)
             titles << f.msvyuc->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-        QCOMPARE(titles, (QStringList{QStringLiteral("Č. účtu"), QStringLiteral("Číslo"), QStringLiteral("Datum účtu"),
-                                      QStringLiteral("A"), QStringLiteral("F"), QStringLiteral("Ve faktuře")}));
+        QCOMPARE(titles, (QStringList{QStringLiteral("Č. účtu"), QStringLiteral("Číslo"),
+                                      QStringLiteral("Datum účtu"), QStringLiteral("A"), QStringLiteral("F"),
+                                      QStringLiteral("Ve faktuře")}));
         QCOMPARE(header->sectionSize(0), 60);
         QCOMPARE(header->sectionSize(1), 40);
-        QCOMPARE(f.msvyuc->data(f.msvyuc->index(1, 2), Qt::DisplayRole).toString(), QStringLiteral("03.03.2026"));
+        QCOMPARE(f.msvyuc->data(f.msvyuc->index(1, 2), Qt::DisplayRole).toString(),
+                 QStringLiteral("03.03.2026"));
         QCOMPARE(f.msvyuc->text(1, QStringLiteral("celkem")).toDouble(), 150.0);
         QCOMPARE(f.msvyuc->data(f.msvyuc->index(2, 3), Qt::DisplayRole).toString(), QStringLiteral("F"));
         QCOMPARE(f.msvyuc->data(f.msvyuc->index(2, 4), Qt::DisplayRole).toString(), QStringLiteral("F"));
-        QCOMPARE(f.msvyuc->data(f.msvyuc->index(2, 5), Qt::DisplayRole).toString(), QStringLiteral("20260001"));
+        QCOMPARE(f.msvyuc->data(f.msvyuc->index(2, 5), Qt::DisplayRole).toString(),
+                 QStringLiteral("20260001"));
         QCOMPARE(f.msvyuc->text(2, QStringLiteral("cisloz")), QStringLiteral("2"));
 
         // Rooms with open charges: amount "####0.00", count "##0".
         QCOMPARE(f.msnevyuc->rowCount(), 2);
         QCOMPARE(f.ExrxDBGrid2->currentIndex().row(), 1);
         QCOMPARE(f.ExrxDBGrid2->horizontalHeader()->sectionSize(0), 61);
-        QCOMPARE(f.msnevyuc->data(f.msnevyuc->index(0, 1), Qt::DisplayRole).toString(), QStringLiteral("512.50"));
+        QCOMPARE(f.msnevyuc->data(f.msnevyuc->index(0, 1), Qt::DisplayRole).toString(),
+                 QStringLiteral("512.50"));
         QCOMPARE(f.msnevyuc->data(f.msnevyuc->index(0, 2), Qt::DisplayRole).toString(), QStringLiteral("2"));
         QCOMPARE(f.msnevyuc->data(f.msnevyuc->index(1, 3), Qt::DisplayRole).toString(), QStringLiteral("F"));
 
@@ -160,7 +167,8 @@ private Q_SLOTS:
         TForm1& f = start(QStringLiteral("201"));
         QVERIFY(!f.splash());
         QVERIFY(prompter_.messages.isEmpty());
-        QCOMPARE(f.msnevyuc->text(f.ExrxDBGrid2->currentIndex().row(), QStringLiteral("pokoj")), QStringLiteral("201"));
+        QCOMPARE(f.msnevyuc->text(f.ExrxDBGrid2->currentIndex().row(), QStringLiteral("pokoj")),
+                 QStringLiteral("201"));
         QVERIFY(!f.LMDPanelFill2->isFolded());
     }
 
@@ -224,8 +232,10 @@ private Q_SLOTS:
         QTest::addColumn<QList<QDate>>("selected");
         QTest::addColumn<QStringList>("labels");
         QTest::newRow("15 November") << QDate(2026, 11, 15)
-                                     << QList<QDate>{QDate(2026, 11, 15), QDate(2026, 12, 15), QDate(2027, 1, 15)}
-                                     << QStringList{QStringLiteral("listopad 2026"), QStringLiteral("prosinec 2026"),
+                                     << QList<QDate>{QDate(2026, 11, 15), QDate(2026, 12, 15),
+                                                     QDate(2027, 1, 15)}
+                                     << QStringList{QStringLiteral("listopad 2026"),
+                                                    QStringLiteral("prosinec 2026"),
                                                     QStringLiteral("leden 2027")};
         QTest::newRow("31 January") << QDate(2026, 1, 31)
                                     << QList<QDate>{QDate(2026, 1, 31), QDate(2026, 2, 1), QDate(2026, 3, 31)}
@@ -289,7 +299,8 @@ private Q_SLOTS:
                                              QStringLiteral("26001003"), QStringLiteral("26002001")}));
         QCOMPARE(currentBill(), 5);
         QCOMPARE(f.mxcalendar1->selectedDate(), QDate::currentDate());
-        QCOMPARE(f.Label2->text(), monthLabel({QDate::currentDate().year(), QDate::currentDate().month(), 1}));
+        QCOMPARE(f.Label2->text(),
+                 monthLabel({QDate::currentDate().year(), QDate::currentDate().month(), 1}));
     }
 
     void searchingForABill() {
@@ -320,18 +331,61 @@ private Q_SLOTS:
         QCOMPARE(lastMessage().text, QStringLiteral("Doklad nenalezen!"));
     }
 
+    void sidePanelsFoldAndPopOut() {
+        TForm1& f = start();
+        SidePanel* left = f.suiSideChannel1;
+        QCOMPARE(left->width(), 246);
+        QCOMPARE(f.suiSideChannel2->width(), 180);
+        QCOMPARE(left->caption(), QStringLiteral("PŘEHLED ÚČTOVÁNÍ POKOJŮ "));
+        QVERIFY(f.Splitter1->isHidden());
+        left->setPinned(false);
+        left->foldBack();
+        QCOMPARE(left->width(), SidePanel::kFoldedWidth);
+        QVERIFY(f.Splitter1->isHidden());
+        QTest::mouseClick(left, Qt::LeftButton, {}, QPoint(5, 100));
+        QVERIFY(left->isOpen());
+        QCOMPARE(left->width(), 246);
+        QVERIFY(!f.Splitter1->isHidden()); // shown while the panel is out
+        left->foldBack();
+        QVERIFY(f.Splitter1->isHidden());
+        left->setPinned(true);
+        QVERIFY(left->isOpen());
+    }
+
+    void logoWithItsFrame() {
+        QImage logo(40, 20, QImage::Format_RGB32);
+        logo.fill(Qt::white);
+        QVERIFY(logo.save(dir_.filePath(QStringLiteral("logo.bmp"))));
+        TForm1& f = start();
+        QFile::remove(dir_.filePath(QStringLiteral("logo.bmp")));
+        const QImage shown = f.Image2->image();
+        QCOMPARE(shown.size(), QSize(40, 20));
+        for (const QPoint& p : {QPoint(0, 0), QPoint(0, 19), QPoint(39, 19), QPoint(39, 0), QPoint(20, 0),
+                                QPoint(0, 10), QPoint(20, 19), QPoint(39, 10)})
+            QCOMPARE(shown.pixelColor(p), QColor(Qt::black));
+        QCOMPARE(shown.pixelColor(20, 10), QColor(Qt::white));
+        QCOMPARE(shown.pixelColor(1, 1), QColor(Qt::white));
+    }
+
+    void noLogoLeavesThePageEmpty() {
+        TForm1& f = start();
+        QVERIFY(f.Image2->image().isNull());
+    }
+
     void helpWithoutAViewer() {
         TForm1& f = start();
         f.suiButton2->click();
-        QCOMPARE(lastMessage().text,
-                 QStringLiteral("Nápověda není k dispozici: soubor lodgix.hlp nelze na tomto počítači zobrazit."));
+        QCOMPARE(
+            lastMessage().text,
+            QStringLiteral("Nápověda není k dispozici: soubor lodgix.hlp nelze na tomto počítači zobrazit."));
         QCOMPARE(lastMessage().icon, MessageIcon::Information);
     }
 
     void laterFunctionsSaySoInTheStatusBar() {
         TForm1& f = start();
         f.LMDButton2->click();
-        QCOMPARE(f.statusBar()->currentMessage(), QStringLiteral("Funkce „Uložit účet“ zatím není k dispozici."));
+        QCOMPARE(f.statusBar()->currentMessage(),
+                 QStringLiteral("Funkce „Uložit účet“ zatím není k dispozici."));
         QVERIFY(prompter_.messages.isEmpty());
     }
 
@@ -357,7 +411,8 @@ private Q_SLOTS:
         const QString version = testdb::scalar(QStringLiteral("select @@global.version")).toString();
         QCOMPARE(lines[0], QStringLiteral("Verze:   ") + version);
         QCOMPARE(lines[1], QString());
-        QCOMPARE(lines[2], QStringLiteral("Data:   ") + testdb::scalar(QStringLiteral("select @@datadir")).toString());
+        QCOMPARE(lines[2],
+                 QStringLiteral("Data:   ") + testdb::scalar(QStringLiteral("select @@datadir")).toString());
         QVERIFY(lines[3].startsWith(QStringLiteral("Připoj.: ")));
         QVERIFY(lines[3].mid(9).toInt() >= 2);
         QVERIFY(lines.contains(QStringLiteral("   noclex")));
@@ -374,7 +429,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("comment");
         QTest::addColumn<QString>("part");
         QTest::newRow("InnoDB") << QStringLiteral("InnoDB free: 10240 kB") << QStringLiteral("10240 kB");
-        QTest::newRow("two colons") << QStringLiteral("InnoDB free: 4096 kB; x: y") << QStringLiteral("4096 kB; x");
+        QTest::newRow("two colons") << QStringLiteral("InnoDB free: 4096 kB; x: y")
+                                    << QStringLiteral("4096 kB; x");
         QTest::newRow("empty") << QString() << QString();
         QTest::newRow("no colon") << QStringLiteral("plain") << QString();
     }
@@ -387,12 +443,13 @@ private Q_SLOTS:
     void systemTab() {
         TForm1& f = start();
         f.aboutTabClick(2);
-        QCOMPARE(f.suiMemo2->toPlainText(), QStringLiteral("Označení:   RECEPCE 1\n"
-                                                           "Uživatel:   recepcni\n"
-                                                           "Paměť:   8388608   37 % obs.\n"
-                                                           "Oper.systém:   Windows NT   6.2\n"
-                                                           "Procesor:   GenuineIntel\n"
-                                                           "Registrován:   Recepce   Hotel Na Vyhlídce s.r.o."));
+        QCOMPARE(f.suiMemo2->toPlainText(),
+                 QStringLiteral("Označení:   RECEPCE 1\n"
+                                "Uživatel:   recepcni\n"
+                                "Paměť:   8388608   37 % obs.\n"
+                                "Oper.systém:   Windows NT   6.2\n"
+                                "Procesor:   GenuineIntel\n"
+                                "Registrován:   Recepce   Hotel Na Vyhlídce s.r.o."));
         system_.computer.reset();
         system_.user.reset();
         system_.owner.reset();
@@ -409,7 +466,8 @@ private Q_SLOTS:
         for (const char* key : {"1", "2", "+", "3", ".", "4", "5", "6", "="})
             calc.press(QString::fromUtf8(key));
         QCOMPARE(calc.display(), QStringLiteral("15.46"));
-        QCOMPARE(calc.tape(), (QStringList{QStringLiteral("12.00 +"), QStringLiteral("3.46 ="), QStringLiteral("15.46 *")}));
+        QCOMPARE(calc.tape(), (QStringList{QStringLiteral("12.00 +"), QStringLiteral("3.46 ="),
+                                           QStringLiteral("15.46 *")}));
         calc.press(QStringLiteral("M+"));
         for (const char* key : {"1", "0", "0", "/", "8", "="})
             calc.press(QString::fromUtf8(key));

@@ -95,11 +95,13 @@ private Q_SLOTS:
         QTest::newRow("crowns") << QStringLiteral("#####0.00 Kč") << 1234.5 << QStringLiteral("1234.50 Kč");
         QTest::newRow("half up") << QStringLiteral("####0.00") << 2.675 << QStringLiteral("2.68");
         QTest::newRow("half up 1.005") << QStringLiteral("####0.00") << 1.005 << QStringLiteral("1.01");
-        QTest::newRow("half away from zero") << QStringLiteral("####0.00") << -2.675 << QStringLiteral("-2.68");
+        QTest::newRow("half away from zero")
+            << QStringLiteral("####0.00") << -2.675 << QStringLiteral("-2.68");
         QTest::newRow("tiny negative") << QStringLiteral("####0.00") << -0.004 << QStringLiteral("0.00");
         QTest::newRow("zero") << QStringLiteral("####0.00") << 0.0 << QStringLiteral("0.00");
         QTest::newRow("carry") << QStringLiteral("####0.00") << 9.995 << QStringLiteral("10.00");
-        QTest::newRow("no grouping") << QStringLiteral("####0.00") << 1234567.891 << QStringLiteral("1234567.89");
+        QTest::newRow("no grouping") << QStringLiteral("####0.00") << 1234567.891
+                                     << QStringLiteral("1234567.89");
         QTest::newRow("count") << QStringLiteral("##0") << 3.0 << QStringLiteral("3");
         QTest::newRow("count half") << QStringLiteral("##0") << 2.5 << QStringLiteral("3");
     }

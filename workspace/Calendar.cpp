@@ -24,7 +24,7 @@ CalendarMonths calendarsToToday(const QDate& today, const CalendarMonths& before
 }
 
 QString monthName(int month) {
-    static const char* const mesice[] = {"leden",  "únor",  "březen", "duben",    "květen", "červen",
+    static const char* const mesice[] = {"leden",    "únor",  "březen", "duben", "květen",   "červen",
                                          "červenec", "srpen", "září",   "říjen", "listopad", "prosinec"};
     return month >= 1 && month <= 12 ? QString::fromUtf8(mesice[month - 1]) : QString();
 }

@@ -20,3 +20,17 @@ GRANT ALL PRIVILEGES ON *.* TO 'noclex'@'localhost';
 GRANT ALL PRIVILEGES ON *.* TO 'noclex'@'127.0.0.1';
 SQL
 }
+
+# Starts the private test server unless it runs already (then it is left
+# running when the command ends, otherwise it is stopped), creates the
+# program's user on it and exports where the tests find it.
+use_test_server() {
+    local dbdir="$build/test-db"
+    local port=${NOCLEX_TEST_DB_PORT:-33408}
+    local state
+    state=$("$root/scripts/dbserver.sh" start "$dbdir" "$port")
+    [ "$state" = started ] && trap '"$root/scripts/dbserver.sh" stop "$build/test-db"' EXIT
+    create_db_user "$dbdir" test-heslo
+    export NOCLEX_TEST_DB_HOST=127.0.0.1 NOCLEX_TEST_DB_PORT=$port
+    export NOCLEX_TEST_DB_USER=noclex NOCLEX_TEST_DB_PASSWORD=test-heslo
+}

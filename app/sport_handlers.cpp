@@ -14,6 +14,7 @@
 #include "platform/Formats.h"
 #include "platform/HelpViewer.h"
 
+#include "app/Calculator.h"
 #include <QCalendarWidget>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -26,6 +27,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QToolBox>
 #include <QToolButton>
 #include <algorithm>
 
@@ -43,6 +45,10 @@ void TForm1::wireHandlers() {
     connect(suiButton10, &QPushButton::clicked, this, &TForm1::suiButton10Click);
     connect(suiButton2, &QPushButton::clicked, this, &TForm1::suiButton2Click);
     connect(about, &QTabWidget::tabBarClicked, this, &TForm1::aboutTabClick);
+    connect(rmOutlookControl1, &QToolBox::currentChanged, this, [this] {
+        if (rmOutlookControl1->currentWidget() == OvcCalculator1)
+            OvcCalculator1->setFocus(); // typed digits go to the calculator
+    });
     connect(LMDButton3, &QPushButton::clicked, this, &QWidget::close);
     ExRxDBGrid3->installEventFilter(this);
     LMDPanelFill4->content()->installEventFilter(this);

@@ -83,10 +83,12 @@ void TForm1::FormCreate() {
         case startup::ConnectResult::Connected:
             break;
         case startup::ConnectResult::ServerUnreachable:
+            closeSplash(); // it stays on top and would hide the message
             ws_.showError(QStringLiteral("Chyba připojení k SQL serveru!"));
             terminate_ = true;
             return;
         case startup::ConnectResult::NoFreeWorkTableName:
+            closeSplash();
             ws_.showError(QStringLiteral("Pracovní tabulka ") + ws_.pracTab +
                           QStringLiteral(" je obsazena jiným spuštěním programu!"));
             terminate_ = true;
@@ -96,8 +98,14 @@ void TForm1::FormCreate() {
         startup::readIdentityAndLook(ws_);
         applyStyle();
     } catch (const DbError& e) {
+        closeSplash();
         ws_.prompter.showSystemError(kApplicationTitle, e.message());
     }
+}
+
+void TForm1::closeSplash() {
+    if (splash_)
+        splash_->close();
 }
 
 void TForm1::openOverviews() {

@@ -136,6 +136,7 @@ private:
     void wireHandlers();
 
     void FormShow();
+    void closeSplash();
     void openOverviews();
     void reloadBills(const QString& statement);
     void moveToLastRow(QTableView* grid);

@@ -284,7 +284,7 @@ private Q_SLOTS:
         ConnectionSettings s = testdb::settings();
         s.port = 1; // nothing listens there
         writeOwnSettings(s);
-        Forms forms(*ws_, QStringLiteral("H"));
+        Forms forms(*ws_, QString()); // with the splash window
         QVERIFY(forms.Form1->terminateRequested());
         QCOMPARE(prompter_.messages.size(), 1);
         const Message& m = prompter_.messages.first();
@@ -294,6 +294,7 @@ private Q_SLOTS:
         QCOMPARE(m.buttons, (QList<MessageButton>{{QStringLiteral("OK"), 1}}));
         QCOMPARE(m.style, QStringLiteral("MacOs"));
         QCOMPARE(forms.all().size(), 8); // the other forms are still made
+        QVERIFY(!forms.Form1->splash() || !forms.Form1->splash()->isVisible());
         QVERIFY(!ws_->mshotel.isOpen());
         QVERIFY(!monitorText().contains(QStringLiteral("select pokoj")));
     }

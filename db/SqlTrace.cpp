@@ -1,5 +1,7 @@
 #include "db/SqlTrace.h"
 
+#include "platform/Cp1250.h"
+
 #include <QDateTime>
 #include <QFile>
 
@@ -17,5 +19,5 @@ void SqlTrace::record(const QString& category, const QString& text) {
         recent_.removeFirst();
     QFile f(filePath_);
     if (f.open(QIODevice::WriteOnly | QIODevice::Append))
-        f.write(line.toUtf8() + "\r\n");
+        f.write(cp1250::encode(line) + "\r\n"); // the program's files are Windows-1250
 }

@@ -85,6 +85,9 @@ private Q_SLOTS:
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QList<QByteArray> lines = f.readAll().split('\n');
         QVERIFY(lines.size() > 120); // the file keeps everything
+        db_->select(QStringLiteral("select 'Kč' as mena"));
+        f.seek(0);
+        QVERIFY(f.readAll().contains("select 'K\xE8' as mena\r\n")); // Windows-1250, CR LF
         QVERIFY(!QString::fromUtf8(lines.join()).contains(testdb::settings().password));
     }
 

@@ -1,8 +1,8 @@
 #include "app/CaptionPanel.h"
 
+#include "app/CaptionBar.h"
+
 #include <QApplication>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -12,16 +12,7 @@ CaptionPanel::CaptionPanel(const QString& caption, bool foldable, QWidget* paren
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(1, 1, 1, 1);
     outer->setSpacing(0);
-    bar_ = new QWidget(this);
-    bar_->setObjectName(QStringLiteral("captionBar"));
-    bar_->setAttribute(Qt::WA_StyledBackground, true);
-    auto* barLayout = new QHBoxLayout(bar_);
-    barLayout->setContentsMargins(6, 2, 2, 2);
-    captionLabel_ = new QLabel(caption, bar_);
-    QFont bold = captionLabel_->font();
-    bold.setBold(true);
-    captionLabel_->setFont(bold);
-    barLayout->addWidget(captionLabel_, 1);
+    bar_ = new CaptionBar(caption, this);
     if (foldable) {
         foldButton_ = new QToolButton(bar_);
         foldButton_->setObjectName(QStringLiteral("foldButton"));
@@ -29,7 +20,7 @@ CaptionPanel::CaptionPanel(const QString& caption, bool foldable, QWidget* paren
         foldButton_->setAutoRaise(true);
         foldButton_->setFixedSize(16, 16);
         connect(foldButton_, &QToolButton::clicked, this, [this] { folded_ ? unfold() : fold(); });
-        barLayout->addWidget(foldButton_);
+        bar_->addButton(foldButton_);
     }
     outer->addWidget(bar_);
     content_ = new QWidget(this);
@@ -37,7 +28,7 @@ CaptionPanel::CaptionPanel(const QString& caption, bool foldable, QWidget* paren
 }
 
 QString CaptionPanel::caption() const {
-    return captionLabel_->text();
+    return bar_->caption();
 }
 
 int CaptionPanel::captionHeight() const {

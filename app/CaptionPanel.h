@@ -3,7 +3,7 @@
 // folds it to its caption bar and opens it again.
 #include <QFrame>
 
-class QLabel;
+class CaptionBar;
 class QToolButton;
 
 class CaptionPanel : public QFrame {
@@ -22,8 +22,7 @@ public:
     void unfold();
 
 private:
-    QWidget* bar_;
-    QLabel* captionLabel_;
+    CaptionBar* bar_;
     QToolButton* foldButton_ = nullptr;
     QWidget* content_;
     bool folded_ = false;

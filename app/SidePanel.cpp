@@ -1,7 +1,7 @@
 #include "app/SidePanel.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
+#include "app/CaptionBar.h"
+
 #include <QMouseEvent>
 #include <QTimer>
 #include <QToolButton>
@@ -14,16 +14,7 @@ SidePanel::SidePanel(const QString& caption, int openWidth, QWidget* parent)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    bar_ = new QWidget(this);
-    bar_->setObjectName(QStringLiteral("captionBar"));
-    bar_->setAttribute(Qt::WA_StyledBackground, true);
-    auto* barLayout = new QHBoxLayout(bar_);
-    barLayout->setContentsMargins(4, 2, 2, 2);
-    captionLabel_ = new QLabel(caption, bar_);
-    QFont bold = captionLabel_->font();
-    bold.setBold(true);
-    captionLabel_->setFont(bold);
-    barLayout->addWidget(captionLabel_, 1);
+    bar_ = new CaptionBar(caption, this);
     pin_ = new QToolButton(bar_);
     pin_->setObjectName(QStringLiteral("pin"));
     pin_->setCheckable(true);
@@ -32,7 +23,7 @@ SidePanel::SidePanel(const QString& caption, int openWidth, QWidget* parent)
     pin_->setToolTip(QStringLiteral("Připnout panel"));
     pin_->setAutoRaise(true);
     connect(pin_, &QToolButton::toggled, this, &SidePanel::setPinned);
-    barLayout->addWidget(pin_);
+    bar_->addButton(pin_);
     outer->addWidget(bar_);
 
     content_ = new QWidget(this);
@@ -41,7 +32,7 @@ SidePanel::SidePanel(const QString& caption, int openWidth, QWidget* parent)
 }
 
 QString SidePanel::caption() const {
-    return captionLabel_->text();
+    return bar_->caption();
 }
 
 void SidePanel::setOpenWidth(int width) {
@@ -54,7 +45,7 @@ void SidePanel::applyState() {
     content_->setVisible(open_);
     setFixedWidth(open_ ? openWidth_ : kFoldedWidth);
     setCursor(open_ ? Qt::ArrowCursor : Qt::PointingHandCursor);
-    setToolTip(open_ ? QString() : captionLabel_->text().trimmed());
+    setToolTip(open_ ? QString() : bar_->caption().trimmed());
 }
 
 void SidePanel::popOut() {

@@ -3,7 +3,7 @@
 // and can be pinned open by the button on its caption.
 #include <QFrame>
 
-class QLabel;
+class CaptionBar;
 class QToolButton;
 
 class SidePanel : public QFrame {
@@ -38,8 +38,7 @@ private:
     int openWidth_;
     bool open_ = true;
     bool pinned_ = true;
-    QWidget* bar_;
-    QLabel* captionLabel_;
+    CaptionBar* bar_;
     QToolButton* pin_;
     QWidget* content_;
 };

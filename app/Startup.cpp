@@ -46,8 +46,8 @@ QString workTableLockName(const QString& table) {
     return QStringLiteral("hotel.") + table;
 }
 
-ConnectResult connect(Workstation& ws, const ConnectionSettings& settings, QString* error) {
-    if (!ws.mshotel.open(settings, error))
+ConnectResult connect(Workstation& ws, const ConnectionSettings& settings) {
+    if (!ws.mshotel.open(settings, nullptr))
         return ConnectResult::ServerUnreachable;
     // Two computers whose names start alike, or two users of one terminal
     // server, would otherwise drop each other's working table.

@@ -24,7 +24,7 @@ enum class ConnectResult { Connected, ServerUnreachable, NoFreeWorkTableName };
 // Connects, then makes the working-table name this run's own: a server lock
 // named after the table, held for the whole run. When another run holds it,
 // the next seconds value is tried.
-ConnectResult connect(Workstation& ws, const ConnectionSettings& settings, QString* error = nullptr);
+ConnectResult connect(Workstation& ws, const ConnectionSettings& settings);
 QString workTableLockName(const QString& table);
 
 // Clears the identity texts, then reads them and the look-and-feel style

@@ -79,18 +79,13 @@ void TForm1::FormCreate() {
         const ConnectionSettings settings = startup::readConnectionSettings(ws_);
         if (ws_.uctenkova == QStringLiteral("A"))
             LMDButton4->hide();
-        switch (startup::connect(ws_, settings)) {
-        case startup::ConnectResult::Connected:
-            break;
-        case startup::ConnectResult::ServerUnreachable:
+        const startup::ConnectResult connected = startup::connect(ws_, settings);
+        if (connected != startup::ConnectResult::Connected) {
             closeSplash(); // it stays on top and would hide the message
-            ws_.showError(QStringLiteral("Chyba připojení k SQL serveru!"));
-            terminate_ = true;
-            return;
-        case startup::ConnectResult::NoFreeWorkTableName:
-            closeSplash();
-            ws_.showError(QStringLiteral("Pracovní tabulka ") + ws_.pracTab +
-                          QStringLiteral(" je obsazena jiným spuštěním programu!"));
+            ws_.showError(connected == startup::ConnectResult::ServerUnreachable
+                              ? QStringLiteral("Chyba připojení k SQL serveru!")
+                              : QStringLiteral("Pracovní tabulka ") + ws_.pracTab +
+                                    QStringLiteral(" je obsazena jiným spuštěním programu!"));
             terminate_ = true;
             return;
         }
@@ -154,18 +149,14 @@ void TForm1::FormShow() {
     }
     // 2. The tools take the overview's background.
     const QColor background = ExrxDBGrid1->palette().color(QPalette::Base);
-    for (QWidget* w :
-         {static_cast<QWidget*>(suiSideChannel2), static_cast<QWidget*>(rmOutlookControl1),
-          static_cast<QWidget*>(about), static_cast<QWidget*>(suiMemo1), static_cast<QWidget*>(suiMemo2)}) {
+    QList<QWidget*> tools{suiSideChannel2, rmOutlookControl1, about, suiMemo1, suiMemo2};
+    for (int i = 0; i < rmOutlookControl1->count(); ++i)
+        tools << rmOutlookControl1->widget(i);
+    for (QWidget* w : tools) {
         QPalette pal = w->palette();
         pal.setColor(QPalette::Window, background);
         pal.setColor(QPalette::Base, background);
         w->setPalette(pal);
-    }
-    for (int i = 0; i < rmOutlookControl1->count(); ++i) {
-        QPalette pal = rmOutlookControl1->widget(i)->palette();
-        pal.setColor(QPalette::Window, background);
-        rmOutlookControl1->widget(i)->setPalette(pal);
     }
     // 3. The about page.
     OvcLabel4->setText(about::makerNotice(QDate::currentDate().year()));

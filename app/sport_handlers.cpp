@@ -130,10 +130,6 @@ int TForm1::textColumnWidth() const {
     return ExRxDBGrid3->columnWidth(1);
 }
 
-void TForm1::resizeEvent(QResizeEvent* event) {
-    QMainWindow::resizeEvent(event);
-}
-
 // The working grid and the bottom panel report their own size changes, with
 // the size they had before.
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {

@@ -2,14 +2,13 @@
 // database hotel of the given server with N bills (three charges each) and
 // opens the overview as the main window does, several times.
 //
-//   overview_bench [bills]    (server from NOCLEX_TEST_DB_* as for the tests)
+//   overview_bench [bills]    (the test server, found as the tests find it)
 #include "app/OverviewModel.h"
 #include "db/Connection.h"
 #include "db/Overviews.h"
-#include "db/Schema.h"
+#include "tests/support/TestDatabase.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTableView>
 #include <algorithm>
@@ -18,26 +17,11 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     const int bills = argc > 1 ? std::atoi(argv[1]) : 150000;
-    ConnectionSettings s;
-    s.host = qEnvironmentVariable("NOCLEX_TEST_DB_HOST");
-    s.port = qEnvironmentVariableIntValue("NOCLEX_TEST_DB_PORT");
-    s.user = qEnvironmentVariable("NOCLEX_TEST_DB_USER");
-    s.password = qEnvironmentVariable("NOCLEX_TEST_DB_PASSWORD");
-    s.database.clear();
-    Connection admin(QStringLiteral("admin"), nullptr);
-    QString error;
-    if (!admin.open(s, &error)) {
-        std::fprintf(stderr, "cannot connect: %s\n", qPrintable(error));
-        return 1;
-    }
-    admin.exec(QStringLiteral("drop database if exists hotel"));
-    admin.exec(QStringLiteral("create database hotel character set cp1250 collate cp1250_czech_cs"));
-    admin.exec(QStringLiteral("use hotel"));
-    schema::createSuiteTables(admin);
+    testdb::resetHotel();
     QElapsedTimer fill;
     fill.start();
     // Bills of the last eight years, about fifty a day, three charges each.
-    admin.exec(
+    testdb::exec(
         QStringLiteral(
             "insert into re_zkasy (cisloz, typ, text, pokoj, datum, datumuctu, cislouctu, celkem, kdo, ico, "
             "poradovec, modul) "
@@ -54,9 +38,11 @@ int main(int argc, char* argv[]) {
     std::printf("filled %d bills (%d charges) in %.1f s\n", bills, bills * 3, fill.elapsed() / 1000.0);
 
     Connection db(QStringLiteral("mshotel"), nullptr);
-    s.database = QStringLiteral("hotel");
-    if (!db.open(s, &error))
+    QString error;
+    if (!db.open(testdb::settings(), &error)) {
+        std::fprintf(stderr, "cannot connect: %s\n", qPrintable(error));
         return 1;
+    }
     OverviewModel model(
         {{QStringLiteral("cislouctu"), QStringLiteral("Č. účtu"), {}},
          {QStringLiteral("pokoj"), QStringLiteral("Číslo"), {}},

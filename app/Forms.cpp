@@ -20,6 +20,8 @@ Forms::Forms(Workstation& ws, const QString& argument) {
     detail = std::make_unique<Tdetail>();
     Form4 = std::make_unique<TForm4>();
     quickreport4 = std::make_unique<Tquickreport4>();
+    Form1->setForms({QRLabelsForm.get(), Form2.get(), QRLabelsForma.get(), QRLabelsFormn.get(), detail.get(),
+                     Form4.get(), quickreport4.get()});
 }
 
 Forms::~Forms() = default;

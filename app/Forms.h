@@ -7,6 +7,13 @@
 
 class QWidget;
 class TForm1;
+class TForm2;
+class TForm4;
+class TQRLabelsForm;
+class TQRLabelsForma;
+class TQRLabelsFormn;
+class Tdetail;
+class Tquickreport4;
 class Workstation;
 
 struct Forms {
@@ -17,5 +24,11 @@ struct Forms {
     QList<QWidget*> all() const;
 
     std::unique_ptr<TForm1> Form1;
-    std::unique_ptr<QWidget> QRLabelsForm, Form2, QRLabelsForma, QRLabelsFormn, detail, Form4, quickreport4;
+    std::unique_ptr<TQRLabelsForm> QRLabelsForm;
+    std::unique_ptr<TForm2> Form2;
+    std::unique_ptr<TQRLabelsForma> QRLabelsForma;
+    std::unique_ptr<TQRLabelsFormn> QRLabelsFormn;
+    std::unique_ptr<Tdetail> detail;
+    std::unique_ptr<TForm4> Form4;
+    std::unique_ptr<Tquickreport4> quickreport4;
 };

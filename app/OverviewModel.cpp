@@ -1,6 +1,6 @@
 #include "app/OverviewModel.h"
 
-#include "platform/Formats.h"
+#include "core/Formats.h"
 
 #include <QDateTime>
 

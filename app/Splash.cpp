@@ -1,12 +1,14 @@
 #include "app/Splash.h"
 
+#include "platform/Clock.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
-#include <QThread>
 
-Splash::Splash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+Splash::Splash(Clock& clock)
+    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), clock_(clock) {
     setObjectName(QStringLiteral("Splash"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(300, 200);
@@ -15,17 +17,23 @@ Splash::Splash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint |
 void Splash::start() {
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    shownAt_.start();
+    shownAt_ = clock_.now();
     show();
-    QCoreApplication::processEvents();
+    // Painted before the connection blocks; no clicks are taken here.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+qint64 Splash::elapsedMs() const {
+    return shownAt_.isValid() ? shownAt_.msecsTo(clock_.now()) : 0;
 }
 
 void Splash::closeWhenDue() {
-    while (shownAt_.isValid() && shownAt_.elapsed() < kMinimumMs) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        QThread::msleep(10);
+    const qint64 remaining = kMinimumMs - elapsedMs();
+    if (remaining <= 0) {
+        close();
+        return;
     }
-    close();
+    clock_.after(int(remaining), this, [this] { close(); });
 }
 
 void Splash::paintEvent(QPaintEvent*) {

@@ -1,24 +1,27 @@
 #pragma once
 // The splash window shown while the program starts without an argument.
-#include <QElapsedTimer>
+#include <QDateTime>
 #include <QWidget>
+
+class Clock;
 
 class Splash : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kMinimumMs = 3000;
 
-    Splash();
+    explicit Splash(Clock& clock);
     // Shows the window and starts counting from now.
     void start();
-    // Keeps processing window messages until three whole seconds have
-    // passed since start(), then closes (and destroys) the window.
+    // Closes (and destroys) the window once three whole seconds have passed
+    // since start(), by a timer: the caller goes on at once.
     void closeWhenDue();
-    qint64 elapsedMs() const { return shownAt_.elapsed(); }
+    qint64 elapsedMs() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
-    QElapsedTimer shownAt_;
+    Clock& clock_;
+    QDateTime shownAt_;
 };

@@ -3,7 +3,7 @@
 #include "app/WorkTableName.h"
 #include "app/Workstation.h"
 #include "db/NamedLock.h"
-#include "platform/ProfileFile.h"
+#include "core/ProfileFile.h"
 #include "platform/SystemInfo.h"
 
 #include <QDir>
@@ -16,8 +16,8 @@ void bindEetLibrary(Workstation& ws) {
 }
 
 void assignWorkTableName(Workstation& ws, const QTime& now) {
-    ws.pracTab = workTableName(workTableStem(ws.systemInfo.computerName()), now.second());
-    ws.dofTab = ws.pracTab + QStringLiteral("_dof");
+    ws.bill.pracTab = workTableName(workTableStem(ws.seams.systemInfo.computerName()), now.second());
+    ws.bill.dofTab = ws.bill.pracTab + QStringLiteral("_dof");
 }
 
 ConnectionSettings readConnectionSettings(Workstation& ws) {
@@ -36,9 +36,13 @@ ConnectionSettings readConnectionSettings(Workstation& ws) {
         s.password = lodgix.readString(section, QStringLiteral("Password"), s.password);
         s.user = lodgix.readString(section, QStringLiteral("User"), s.user);
         s.port = lodgix.readInteger(section, QStringLiteral("Port"), 3306); // not the own file's port
-        ws.uctenkova =
+        ws.settings.uctenkova =
             lodgix.readString(QStringLiteral("Tisk"), QStringLiteral("Uctenkova"), QStringLiteral("N"));
     }
+    if (s.port < 1 || s.port > 65535)
+        s.port = 3306; // the trace's connect line shows the port really used
+    s.database = ws.settings.database;
+    s.readTimeoutSeconds = ws.settings.readTimeoutSeconds;
     return s;
 }
 
@@ -46,47 +50,86 @@ QString workTableLockName(const QString& table) {
     return QStringLiteral("hotel.") + table;
 }
 
-ConnectResult connect(Workstation& ws, const ConnectionSettings& settings) {
-    if (!ws.mshotel.open(settings, nullptr))
-        return ConnectResult::ServerUnreachable;
-    // Two computers whose names start alike, or two users of one terminal
-    // server, would otherwise drop each other's working table.
-    const QString stem = ws.pracTab.chopped(2);
-    const int seconds = ws.pracTab.right(2).toInt();
+namespace {
+
+// Takes the first free working-table name from the seconds value on.
+bool takeWorkTableName(Workstation& ws) {
+    const QString stem = ws.bill.pracTab.chopped(2);
+    const int seconds = ws.bill.pracTab.right(2).toInt();
     for (int i = 0; i < 60; ++i) {
         const QString name = workTableName(stem, seconds + i);
         if (namedlock::tryTake(ws.mshotel, workTableLockName(name))) {
-            ws.pracTab = name;
-            ws.dofTab = name + QStringLiteral("_dof");
-            return ConnectResult::Connected;
+            ws.bill.pracTab = name;
+            ws.bill.dofTab = name + QStringLiteral("_dof");
+            return true;
         }
     }
-    return ConnectResult::NoFreeWorkTableName;
+    return false;
+}
+
+QString failureLine(ConnectFailure failure) {
+    switch (failure) {
+    case ConnectFailure::Unreachable:
+        return QStringLiteral("Databázový server není dostupný");
+    case ConnectFailure::Login:
+        return QStringLiteral("Chybné jméno nebo heslo k databázi");
+    case ConnectFailure::NoDatabase:
+        return QStringLiteral("Databáze hotel na serveru neexistuje");
+    case ConnectFailure::NoRights:
+        return QStringLiteral("Uživatel nemá práva k databázi hotel");
+    case ConnectFailure::None:
+    case ConnectFailure::Other:
+        break;
+    }
+    return QStringLiteral("Připojení selhalo");
+}
+
+} // namespace
+
+ConnectOutcome connect(Workstation& ws, const ConnectionSettings& settings) {
+    ConnectOutcome outcome;
+    QString error;
+    ConnectFailure failure = ConnectFailure::None;
+    if (!ws.mshotel.open(settings, &error, &failure)) {
+        outcome.result = ConnectResult::ServerUnreachable;
+        outcome.reason = failureLine(failure) + QStringLiteral(": ") + error;
+        return outcome;
+    }
+    // Two computers whose names start alike, or two users of one terminal
+    // server, would otherwise drop each other's working table.
+    if (!takeWorkTableName(ws)) {
+        outcome.result = ConnectResult::NoFreeWorkTableName;
+        return outcome;
+    }
+    // A restarted server has forgotten the lock: take this run's name again
+    // (a run that started in between may have it; then the working table's
+    // name stays and the next opening re-creates the table anyway).
+    ws.mshotel.setReconnectHook(
+        [&ws] { namedlock::tryTake(ws.mshotel, workTableLockName(ws.bill.pracTab)); });
+    return outcome;
 }
 
 void readIdentityAndLook(Workstation& ws) {
-    for (QString* t : {&ws.Item0, &ws.Item1, &ws.Item2, &ws.Item3, &ws.Item4, &ws.suiEdit7_Text,
-                       &ws.suiEdit8_Text, &ws.suiEdit9_Text})
-        t->clear();
+    ws.identity = Identity();
     const ProfileFile lodgix(ws.lodgixPath());
     if (!lodgix.exists())
         return;
     const QString form = QStringLiteral("TForm1");
-    ws.themeFile = lodgix.readString(form, QStringLiteral("suiFileTheme1_ThemeFile"), QString());
-    if (!ws.themeFile.isEmpty() && QFileInfo(ws.themeFile).isRelative())
-        ws.themeFile = QDir(ws.programDir).filePath(ws.themeFile);
-    ws.uiStyle = styleFromSetting(
-        lodgix.readString(form, QStringLiteral("suiThemeManager1_UIStyle"), QStringLiteral("MacOs")));
+    ws.settings.themeFile = lodgix.readString(form, QStringLiteral("suiFileTheme1_ThemeFile"), QString());
+    if (!ws.settings.themeFile.isEmpty() && QFileInfo(ws.settings.themeFile).isRelative())
+        ws.settings.themeFile = QDir(ws.programDir).filePath(ws.settings.themeFile);
+    ws.setStyle(styleFromSetting(
+        lodgix.readString(form, QStringLiteral("suiThemeManager1_UIStyle"), QStringLiteral("MacOs"))));
     const QString memo = QStringLiteral("TForm3.suiMemo3_Lines");
-    ws.Item0 = lodgix.readString(memo, QStringLiteral("Item0"), QString());
-    ws.Item1 = lodgix.readString(memo, QStringLiteral("Item1"), QString());
-    ws.Item2 = lodgix.readString(memo, QStringLiteral("Item2"), QString());
-    ws.Item3 = lodgix.readString(memo, QStringLiteral("Item3"), QString());
-    ws.Item4 = lodgix.readString(memo, QStringLiteral("Item4"), QString());
+    ws.identity.Item0 = lodgix.readString(memo, QStringLiteral("Item0"), QString());
+    ws.identity.Item1 = lodgix.readString(memo, QStringLiteral("Item1"), QString());
+    ws.identity.Item2 = lodgix.readString(memo, QStringLiteral("Item2"), QString());
+    ws.identity.Item3 = lodgix.readString(memo, QStringLiteral("Item3"), QString());
+    ws.identity.Item4 = lodgix.readString(memo, QStringLiteral("Item4"), QString());
     const QString form3 = QStringLiteral("TForm3");
-    ws.suiEdit7_Text = lodgix.readString(form3, QStringLiteral("suiEdit7_Text"), QString());
-    ws.suiEdit8_Text = lodgix.readString(form3, QStringLiteral("suiEdit8_Text"), QString());
-    ws.suiEdit9_Text = lodgix.readString(form3, QStringLiteral("suiEdit9_Text"), QString());
+    ws.identity.suiEdit7_Text = lodgix.readString(form3, QStringLiteral("suiEdit7_Text"), QString());
+    ws.identity.suiEdit8_Text = lodgix.readString(form3, QStringLiteral("suiEdit8_Text"), QString());
+    ws.identity.suiEdit9_Text = lodgix.readString(form3, QStringLiteral("suiEdit9_Text"), QString());
 }
 
 } // namespace startup

@@ -17,14 +17,21 @@ void bindEetLibrary(Workstation& ws);
 void assignWorkTableName(Workstation& ws, const QTime& now);
 
 // Reads the server address from the program's own settings file and
-// lodgix.ini, and uctenkova from lodgix.ini.
+// lodgix.ini, and uctenkova from lodgix.ini. A port outside 1-65535 gives
+// the default port.
 ConnectionSettings readConnectionSettings(Workstation& ws);
 
 enum class ConnectResult { Connected, ServerUnreachable, NoFreeWorkTableName };
+struct ConnectOutcome {
+    ConnectResult result = ConnectResult::Connected;
+    // When the server could not be reached: one Czech line of what failed
+    // with the server's text.
+    QString reason;
+};
 // Connects, then makes the working-table name this run's own: a server lock
-// named after the table, held for the whole run. When another run holds it,
-// the next seconds value is tried.
-ConnectResult connect(Workstation& ws, const ConnectionSettings& settings);
+// named after the table, held for the whole run (and taken again after a
+// reconnection). When another run holds it, the next seconds value is tried.
+ConnectOutcome connect(Workstation& ws, const ConnectionSettings& settings);
 QString workTableLockName(const QString& table);
 
 // Clears the identity texts, then reads them and the look-and-feel style

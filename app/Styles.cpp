@@ -1,6 +1,7 @@
 #include "app/Styles.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -88,10 +89,13 @@ QString styleName(UiStyle style) {
 }
 
 QString styleSheet(UiStyle style, const QString& themeFile) {
-    if (style == UiStyle::FromThemeFile) {
+    if (style == UiStyle::FromThemeFile && !themeFile.isEmpty()) {
+        // Only an ordinary file of a sensible size: a device or a huge file
+        // named by mistake must not eat the memory.
+        const QFileInfo info(themeFile);
         QFile f(themeFile);
-        if (!themeFile.isEmpty() && f.open(QIODevice::ReadOnly))
-            return QString::fromUtf8(f.readAll());
+        if (info.isFile() && info.size() <= kThemeFileLimit && f.open(QIODevice::ReadOnly))
+            return QString::fromUtf8(f.read(kThemeFileLimit));
     }
     return sheetFor(paletteOf(style));
 }

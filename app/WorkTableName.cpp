@@ -1,6 +1,6 @@
 #include "app/WorkTableName.h"
 
-#include "platform/Cp1250.h"
+#include "core/Cp1250.h"
 
 namespace {
 

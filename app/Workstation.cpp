@@ -21,9 +21,11 @@ Message kartouAtStart() {
 
 } // namespace
 
-Workstation::Workstation(QString dir, QString name, Prompter& p, SystemInfo& info)
-    : programDir(std::move(dir)), programName(std::move(name)), prompter(p), systemInfo(info),
-      oznam(p, oznamAtStart()), kartou(p, kartouAtStart()) {}
+Workstation::Workstation(QString dir, QString name, Seams s)
+    : programDir(std::move(dir)), programName(std::move(name)), seams(s), oznam(s.prompter, oznamAtStart()),
+      kartou(s.prompter, kartouAtStart()) {
+    setStyle(settings.uiStyle);
+}
 
 QString Workstation::ownSettingsPath() const {
     return QDir(programDir).filePath(programName + QStringLiteral(".INI"));
@@ -34,11 +36,11 @@ QString Workstation::lodgixPath() const {
 }
 
 void Workstation::showError(const QString& text) {
-    Message& m = oznam.message();
-    m.buttons = {{QStringLiteral("OK"), 1}};
-    m.icon = MessageIcon::Stop;
-    m.caption = kErrorCaption;
-    m.text = text;
-    m.style = styleName(uiStyle);
-    oznam.show();
+    oznam.ask(MessageIcon::Stop, kErrorCaption, text, {{QStringLiteral("OK"), 1}});
+}
+
+void Workstation::setStyle(UiStyle style) {
+    settings.uiStyle = style;
+    oznam.setStyle(styleName(style));
+    kartou.setStyle(styleName(style));
 }

@@ -10,18 +10,55 @@
 
 #include <QString>
 
+class Clock;
 class HelpViewer;
+class ModalRunner;
 class SystemInfo;
 
 inline const QString kApplicationTitle = QStringLiteral("Noclex - ucet");
 inline const QString kHelpFile = QStringLiteral("lodgix.hlp");
 inline const QString kErrorCaption = QStringLiteral("Hotel - účtování");
 
+// The desktop as the program sees it; tests give their own.
+struct Seams {
+    Prompter& prompter;
+    ModalRunner& modal;
+    SystemInfo& systemInfo;
+    Clock& clock;
+    HelpViewer* helpViewer = nullptr; // none: help is not available
+};
+
+// The establishment's identity texts from lodgix.ini.
+struct Identity {
+    QString Item0, Item1, Item2, Item3, Item4;
+    QString suiEdit7_Text, suiEdit8_Text, suiEdit9_Text;
+};
+
+// What the settings files decide for the run.
+struct RunSettings {
+    QString uctenkova = QStringLiteral("N");
+    UiStyle uiStyle = UiStyle::MacOS;
+    QString themeFile;
+    // The suite's database; only tests name another one.
+    QString database = QStringLiteral("hotel");
+    // How long a statement may wait for the server's answer.
+    int readTimeoutSeconds = 60;
+};
+
+// The bill being worked on and the values its printouts read.
+struct BillState {
+    QString pracTab;
+    QString dofTab;
+    QString posledniUcet;
+    double sumaUctu = 0;
+    QString znacka2, znacka3;
+};
+
 class Workstation {
 public:
     // programDir: the program's directory; programName: the program file's
     // name without directory and extension (its settings file is named so).
-    Workstation(QString programDir, QString programName, Prompter& prompter, SystemInfo& systemInfo);
+    Workstation(QString programDir, QString programName, Seams seams);
 
     QString ownSettingsPath() const;
     QString lodgixPath() const;
@@ -29,36 +66,20 @@ public:
     // Shows an error the program's usual way through oznam: one "OK", the
     // stop icon and the caption "Hotel - účtování".
     void showError(const QString& text);
+    // The look-and-feel style the message dialogs show from now on.
+    void setStyle(UiStyle style);
 
     const QString programDir;
     const QString programName;
-    Prompter& prompter;
-    SystemInfo& systemInfo;
-    HelpViewer* helpViewer = nullptr; // none: help is not available
+    Seams seams;
 
     SqlTrace trace{QStringLiteral("monitor.sql")};
     Connection mshotel{QStringLiteral("mshotel"), &trace};
     EetLibrary eetLib;
 
-    QString pracTab;
-    QString dofTab;
-    QString posledniUcet;
-    QString uctenkova = QStringLiteral("N");
-
-    // The establishment's identity texts from lodgix.ini.
-    QString Item0, Item1, Item2, Item3, Item4;
-    QString suiEdit7_Text, suiEdit8_Text, suiEdit9_Text;
-
-    UiStyle uiStyle = UiStyle::MacOS;
-    QString themeFile;
-
-    // Values of the printouts.
-    double sumaUctu = 0;
-    QString znacka2, znacka3;
-
-    // Resting formats of the whole program.
-    QChar decimalSeparator = u'.';
-    QString shortDateFormat = QStringLiteral("dd.mm.yyyy");
+    RunSettings settings;
+    Identity identity;
+    BillState bill;
 
     MessageDialog oznam;
     MessageDialog kartou;

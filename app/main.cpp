@@ -2,12 +2,15 @@
 #include "app/Forms.h"
 #include "app/Workstation.h"
 #include "app/sport.h"
+#include "platform/Clock.h"
 #include "platform/HelpViewer.h"
+#include "platform/ModalRunner.h"
 #include "platform/QtPrompter.h"
 #include "platform/SingleInstance.h"
 #include "platform/SystemInfo.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QFont>
 
@@ -20,18 +23,35 @@ int main(int argc, char* argv[]) {
     const QString argument = args.size() > 1 ? args.at(1) : QString();
 
     HostSystemInfo systemInfo;
+    QtPrompter prompter;
     const QFileInfo program(QCoreApplication::applicationFilePath());
     // A second copy only brings the first to the front; it never touches
     // the database.
     SingleInstance single(program.fileName().toUpper(),
                           systemInfo.userName().value_or(QStringLiteral("(Unknown)")));
-    if (!single.acquire())
+    switch (single.acquire()) {
+    case SingleInstance::Result::AnotherCopy:
         return 0;
+    case SingleInstance::Result::LockFailed: {
+        Message m;
+        m.buttons = {{QStringLiteral("OK"), 1}};
+        m.icon = MessageIcon::Warning;
+        m.caption = kErrorCaption;
+        m.text = QStringLiteral("Nelze ověřit, zda program už neběží (zámek ") +
+                 QDir::toNativeSeparators(single.lockPath()) +
+                 QStringLiteral(" nelze vytvořit). Program se přesto spustí.");
+        prompter.showMessage(m);
+        break;
+    }
+    case SingleInstance::Result::Acquired:
+        break;
+    }
 
-    QtPrompter prompter;
-    Workstation ws(QCoreApplication::applicationDirPath(), program.completeBaseName(), prompter, systemInfo);
+    QtModalRunner modal;
+    SystemClock clock;
     SystemHelpViewer help;
-    ws.helpViewer = &help;
+    Workstation ws(QCoreApplication::applicationDirPath(), program.completeBaseName(),
+                   Seams{prompter, modal, systemInfo, clock, &help});
     std::unique_ptr<Forms> forms;
     // A later copy may knock while the splash window still waits; the main
     // window comes to the front when it is first shown anyway.

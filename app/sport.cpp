@@ -1,24 +1,30 @@
 #include "app/sport.h"
 
 #include "app/AboutTexts.h"
-#include "app/CaptionPanel.h"
+#include "app/ErrorGuard.h"
 #include "app/OverviewModel.h"
-#include "app/PictureBox.h"
-#include "app/SidePanel.h"
 #include "app/Startup.h"
 #include "app/Workstation.h"
-#include "db/DbError.h"
-#include "platform/ProfileFile.h"
+#include "core/ProfileFile.h"
+#include "platform/Clock.h"
+#include "widgets/CaptionPanel.h"
+#include "widgets/PictureBox.h"
+#include "widgets/SidePanel.h"
+#include "workspace/OpenRoom.h"
+#include "workspace/WorkTableModel.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QStandardItemModel>
+#include <QScreen>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTime>
+#include <QTimer>
+#include <QWindow>
 #include <QToolBox>
 #include <QToolButton>
 
@@ -52,39 +58,45 @@ TForm1::TForm1(Workstation& ws, QString argument, QWidget* parent)
     msvyuc->setObjectName(QStringLiteral("msvyuc"));
     msnevyuc = new OverviewModel(roomColumns(), this);
     msnevyuc->setObjectName(QStringLiteral("msnevyuc"));
-    msprac = new QStandardItemModel(0, 5, this);
+    msprac = new WorkTableModel(this);
     msprac->setObjectName(QStringLiteral("msprac"));
-    msprac->setHorizontalHeaderLabels({QStringLiteral("ČÍSLO"), QStringLiteral("TEXT"), QStringLiteral("TYP"),
-                                       QStringLiteral("CELKEM"), QStringLiteral("DATUM")});
     buildWidgets();
     wireHandlers();
+    // The program runs on without its SQL trace file, and says so once.
+    ws_.trace.setWriteFailedHook([this](const QString& path) {
+        statusBar()->showMessage(QStringLiteral("Soubor ") + QDir::toNativeSeparators(path) +
+                                 QStringLiteral(" nelze zapsat; záznam příkazů SQL se neukládá."));
+    });
 }
 
 TForm1::~TForm1() {
+    ws_.trace.setWriteFailedHook({});
     if (splash_)
         splash_->close();
 }
 
+void TForm1::runGuarded(const std::function<void()>& fn) {
+    guard::run(ws_, fn);
+}
+
 void TForm1::FormCreate() {
-    try {
+    const bool ok = guard::run(ws_, [this] {
         startup::bindEetLibrary(ws_);
-        ws_.posledniUcet.clear();
-        startup::assignWorkTableName(ws_, QTime::currentTime());
-        ws_.decimalSeparator = u'.';
-        ws_.shortDateFormat = QStringLiteral("dd.mm.yyyy");
+        ws_.bill.posledniUcet.clear();
+        startup::assignWorkTableName(ws_, ws_.seams.clock.now().time());
         if (argument_.isEmpty()) {
-            splash_ = new Splash;
+            splash_ = new Splash(ws_.seams.clock);
             splash_->start();
         }
         const ConnectionSettings settings = startup::readConnectionSettings(ws_);
-        if (ws_.uctenkova == QStringLiteral("A"))
+        if (ws_.settings.uctenkova == QStringLiteral("A"))
             LMDButton4->hide();
-        const startup::ConnectResult connected = startup::connect(ws_, settings);
-        if (connected != startup::ConnectResult::Connected) {
+        const startup::ConnectOutcome connected = startup::connect(ws_, settings);
+        if (connected.result != startup::ConnectResult::Connected) {
             closeSplash(); // it stays on top and would hide the message
-            ws_.showError(connected == startup::ConnectResult::ServerUnreachable
-                              ? QStringLiteral("Chyba připojení k SQL serveru!")
-                              : QStringLiteral("Pracovní tabulka ") + ws_.pracTab +
+            ws_.showError(connected.result == startup::ConnectResult::ServerUnreachable
+                              ? QStringLiteral("Chyba připojení k SQL serveru!\n") + connected.reason
+                              : QStringLiteral("Pracovní tabulka ") + ws_.bill.pracTab +
                                     QStringLiteral(" je obsazena jiným spuštěním programu!"));
             terminate_ = true;
             return;
@@ -92,10 +104,9 @@ void TForm1::FormCreate() {
         openOverviews();
         startup::readIdentityAndLook(ws_);
         applyStyle();
-    } catch (const DbError& e) {
+    });
+    if (!ok)
         closeSplash();
-        ws_.prompter.showSystemError(kApplicationTitle, e.message());
-    }
 }
 
 void TForm1::closeSplash() {
@@ -104,9 +115,9 @@ void TForm1::closeSplash() {
 }
 
 void TForm1::openOverviews() {
-    msvyuc->setRows(overviews::fetch(ws_.mshotel, overviews::billsStatement()));
+    msvyuc->setRows(overviews::bills(ws_.mshotel));
     moveToLastRow(ExrxDBGrid1);
-    msnevyuc->setRows(overviews::fetch(ws_.mshotel, overviews::openChargesStatement()));
+    msnevyuc->setRows(overviews::openRooms(ws_.mshotel));
     moveToLastRow(ExrxDBGrid2);
 }
 
@@ -118,8 +129,17 @@ void TForm1::moveToLastRow(QTableView* grid) {
     grid->scrollTo(grid->currentIndex());
 }
 
+// The current bill (the newest after start) stays in sight whatever size
+// the window takes; the grid has its new size only once the resize is done.
+void TForm1::showNewestBill() {
+    QTimer::singleShot(0, ExrxDBGrid1, [grid = ExrxDBGrid1] {
+        if (grid->currentIndex().isValid())
+            grid->scrollTo(grid->currentIndex());
+    });
+}
+
 void TForm1::applyStyle() {
-    qApp->setStyleSheet(::styleSheet(ws_.uiStyle, ws_.themeFile));
+    qApp->setStyleSheet(::styleSheet(ws_.settings.uiStyle, ws_.settings.themeFile));
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -128,7 +148,7 @@ void TForm1::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!shown_) {
         shown_ = true;
-        FormShow();
+        runGuarded([this] { FormShow(); });
     }
 }
 
@@ -140,7 +160,7 @@ void TForm1::FormShow() {
         const int row = msnevyuc->find(QStringLiteral("pokoj"), argument_);
         if (row >= 0) {
             ExrxDBGrid2->setCurrentIndex(msnevyuc->index(row, 0));
-            ExrxDBGrid2DblClick();
+            suitempExrxDBGrid2DblClick();
         } else {
             ws_.showError(QStringLiteral("Neznámé číslo pokoje! Pokoj: ") + argument_ + u'!');
         }
@@ -148,16 +168,7 @@ void TForm1::FormShow() {
         splash_->closeWhenDue();
     }
     // 2. The tools take the overview's background.
-    const QColor background = ExrxDBGrid1->palette().color(QPalette::Base);
-    QList<QWidget*> tools{suiSideChannel2, rmOutlookControl1, about, suiMemo1, suiMemo2};
-    for (int i = 0; i < rmOutlookControl1->count(); ++i)
-        tools << rmOutlookControl1->widget(i);
-    for (QWidget* w : tools) {
-        QPalette pal = w->palette();
-        pal.setColor(QPalette::Window, background);
-        pal.setColor(QPalette::Base, background);
-        w->setPalette(pal);
-    }
+    paintToolsLikeOverview();
     // 3. The about page.
     OvcLabel4->setText(about::makerNotice(QDate::currentDate().year()));
     OvcLabel5->setText(about::versionLabel(about::programVersion()));
@@ -167,8 +178,27 @@ void TForm1::FormShow() {
         Image2->setImage(withFrame(logo));
     // 5. The calendars for today.
     NaplnKal(QDate::currentDate());
-    // 6. To the front.
+    // 6. To the front, with the newest bill in sight.
     bringToFront();
+    showNewestBill();
+}
+
+// The style sheet decides the backgrounds, so the tools get the grid's
+// colour through a sheet of their own rather than the palette.
+void TForm1::paintToolsLikeOverview() {
+    ExrxDBGrid1->ensurePolished();
+    const QString colour = ExrxDBGrid1->palette().color(QPalette::Base).name();
+    QList<QWidget*> tools{suiSideChannel2, rmOutlookControl1, about, suiMemo1, suiMemo2};
+    for (int i = 0; i < rmOutlookControl1->count(); ++i)
+        tools << rmOutlookControl1->widget(i);
+    for (int i = 0; i < about->count(); ++i)
+        tools << about->widget(i);
+    for (QWidget* w : tools) {
+        if (w->objectName().isEmpty())
+            w->setObjectName(QStringLiteral("tool%1").arg(tools.indexOf(w)));
+        w->setStyleSheet(QStringLiteral("#%1 { background-color: %2; }").arg(w->objectName(), colour));
+        w->setAutoFillBackground(true);
+    }
 }
 
 void TForm1::bringToFront() {
@@ -184,15 +214,35 @@ void TForm1::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
 }
 
+// A placement saved on a screen that is no longer there, or larger than the
+// screen now is, is brought back onto the nearest screen and capped to it.
+QRect TForm1::onVisibleScreen(QRect placement) const {
+    const QScreen* screen = QGuiApplication::screenAt(placement.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return placement;
+    // The frame goes round the placement and must fit on the screen too.
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QRect area = screen->availableGeometry().marginsRemoved(frame);
+    placement.setWidth(std::min(placement.width(), area.width()));
+    placement.setHeight(std::min(placement.height(), area.height()));
+    placement.moveLeft(std::clamp(placement.left(), area.left(), area.right() - placement.width() + 1));
+    placement.moveTop(std::clamp(placement.top(), area.top(), area.bottom() - placement.height() + 1));
+    return placement;
+}
+
 void TForm1::restorePlacement() {
+    if (!windowHandle())
+        create(); // the frame's size is known once the window exists
     const ProfileFile own(ws_.ownSettingsPath());
     const QString section = QStringLiteral("TForm1");
     const int width = own.readInteger(section, QStringLiteral("Width"), 0);
     const int height = own.readInteger(section, QStringLiteral("Height"), 0);
     if (width <= 0 || height <= 0)
         return;
-    setGeometry(own.readInteger(section, QStringLiteral("Left"), x()),
-                own.readInteger(section, QStringLiteral("Top"), y()), width, height);
+    setGeometry(onVisibleScreen(QRect(own.readInteger(section, QStringLiteral("Left"), x()),
+                                      own.readInteger(section, QStringLiteral("Top"), y()), width, height)));
     if (own.readInteger(section, QStringLiteral("WindowState"), 0) == 2)
         setWindowState(windowState() | Qt::WindowMaximized);
 }

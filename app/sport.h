@@ -2,10 +2,12 @@
 // The main window: the overviews of bills and open charges, the current
 // bill, the tools panel and the buttons of every operation.
 #include "app/Splash.h"
+#include "db/Overviews.h"
 #include "workspace/Calendar.h"
 
 #include <QMainWindow>
 #include <QPointer>
+#include <functional>
 
 class CaptionPanel;
 class Calculator;
@@ -21,12 +23,31 @@ class QPlainTextEdit;
 class QPushButton;
 class QSplitter;
 class QStandardItemModel;
+class Tdetail;
+class TForm2;
+class TForm4;
+class TQRLabelsForm;
+class TQRLabelsForma;
+class TQRLabelsFormn;
+class Tquickreport4;
+class WorkTableModel;
 class QTabWidget;
 class QTableView;
 class QToolBox;
 class QToolButton;
 class SidePanel;
 class Workstation;
+
+// The other forms, made at start after the main window and kept for the run.
+struct FormRefs {
+    TQRLabelsForm* QRLabelsForm = nullptr;
+    TForm2* Form2 = nullptr;
+    TQRLabelsForma* QRLabelsForma = nullptr;
+    TQRLabelsFormn* QRLabelsFormn = nullptr;
+    Tdetail* detail = nullptr;
+    TForm4* Form4 = nullptr;
+    Tquickreport4* quickreport4 = nullptr;
+};
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -42,13 +63,15 @@ public:
     // Restores a minimised window and brings it to the front.
     void bringToFront();
     Splash* splash() const { return splash_; }
+    void setForms(const FormRefs& forms) { forms_ = forms; }
+    const FormRefs& forms() const { return forms_; }
 
     // Handlers. FormCanResize places the TEXT column and the bottom buttons
     // for the working grid's and the bottom panel's widths (-1: unchanged).
     void FormCanResize(int gridWidth, int panelWidth);
     void ExrxDBGrid1CellClick();
-    void ExrxDBGrid1DblClick();
-    void ExrxDBGrid2DblClick();
+    void suitempExrxDBGrid1DblClick();
+    void suitempExrxDBGrid2DblClick();
     void NaplnKal(const QDate& date);
     void suiButton10Click();
     void mxcalendar1DateClick(const QDate& date);
@@ -62,7 +85,7 @@ public:
     // Data sets.
     OverviewModel* msvyuc;
     OverviewModel* msnevyuc;
-    QStandardItemModel* msprac;
+    WorkTableModel* msprac;
 
     // Left side panel.
     SidePanel* suiSideChannel1;
@@ -133,19 +156,28 @@ private:
     QWidget* buildAboutPage();
     QWidget* buildBottomPanel();
     void wireHandlers();
+    // Wires a signal to a handler through the error guard.
+    template <typename Sender, typename Signal, typename Handler>
+    void on(Sender* sender, Signal signal, Handler handler);
+    void runGuarded(const std::function<void()>& fn);
+    void openRoom(const QString& room);
+    void showNewestBill();
+    void paintToolsLikeOverview();
 
     void FormShow();
     void closeSplash();
     void openOverviews();
-    void reloadBills(const QString& statement);
+    void reloadBills(const std::function<overviews::Rows()>& fetch);
     void moveToLastRow(QTableView* grid);
     void showMonths(const CalendarMonths& months);
     void applyStyle();
     void notAvailable(const QString& function);
     void restorePlacement();
+    QRect onVisibleScreen(QRect placement) const;
     void savePlacement();
 
     Workstation& ws_;
+    FormRefs forms_;
     QString argument_;
     QPointer<Splash> splash_;
     bool terminate_ = false;

@@ -2,19 +2,22 @@
 // and the about page. Operations of later parts of the program say so in the
 // status bar until they are there.
 #include "app/AboutTexts.h"
-#include "app/CaptionPanel.h"
-#include "app/Navigator.h"
+#include "widgets/CaptionPanel.h"
+#include "widgets/Navigator.h"
 #include "app/OverviewModel.h"
-#include "app/SidePanel.h"
+#include "widgets/SidePanel.h"
 #include "app/Workstation.h"
 #include "app/sport.h"
-#include "db/DbError.h"
 #include "db/Overviews.h"
 #include "db/ServerInfo.h"
-#include "platform/Formats.h"
+#include "core/Formats.h"
 #include "platform/HelpViewer.h"
 
-#include "app/Calculator.h"
+#include "widgets/Calculator.h"
+#include "widgets/DateEdit.h"
+#include "workspace/OpenRoom.h"
+#include "workspace/WorkTableModel.h"
+#include <QLineEdit>
 #include <QCalendarWidget>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -31,26 +34,34 @@
 #include <QToolButton>
 #include <algorithm>
 
+template <typename Sender, typename Signal, typename Handler>
+void TForm1::on(Sender* sender, Signal signal, Handler handler) {
+    connect(sender, signal, this, [this, handler](auto&&... args) -> void {
+        runGuarded([&] { handler(std::forward<decltype(args)>(args)...); });
+    });
+}
+
 void TForm1::wireHandlers() {
-    connect(ExrxDBGrid1, &QTableView::clicked, this, &TForm1::ExrxDBGrid1CellClick);
-    connect(ExrxDBGrid1, &QTableView::doubleClicked, this, &TForm1::ExrxDBGrid1DblClick);
-    connect(ExrxDBGrid2, &QTableView::doubleClicked, this, &TForm1::ExrxDBGrid2DblClick);
-    connect(ExrxDBGrid1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { suiPopupMenu1->popup(ExrxDBGrid1->viewport()->mapToGlobal(at)); });
-    connect(suiPopupMenu1->actions().first(), &QAction::triggered, this, &TForm1::hledatet1Click);
+    on(ExrxDBGrid1, &QTableView::clicked, [this](const QModelIndex&) { ExrxDBGrid1CellClick(); });
+    on(ExrxDBGrid1, &QTableView::doubleClicked, [this](const QModelIndex&) { suitempExrxDBGrid1DblClick(); });
+    on(ExrxDBGrid2, &QTableView::doubleClicked, [this](const QModelIndex&) { suitempExrxDBGrid2DblClick(); });
+    on(ExrxDBGrid1, &QWidget::customContextMenuRequested,
+       [this](const QPoint& at) { suiPopupMenu1->popup(ExrxDBGrid1->viewport()->mapToGlobal(at)); });
+    on(suiPopupMenu1->actions().first(), &QAction::triggered, [this](bool) { hledatet1Click(); });
     connect(suiSideChannel1, &SidePanel::poppedOut, Splitter1, &QWidget::show);
     connect(suiSideChannel1, &SidePanel::foldedBack, Splitter1, &QWidget::hide);
     for (QCalendarWidget* c : {mxcalendar1, mxcalendar2, mxcalendar3})
-        connect(c, &QCalendarWidget::clicked, this, &TForm1::mxcalendar1DateClick);
-    connect(suiButton10, &QPushButton::clicked, this, &TForm1::suiButton10Click);
-    connect(suiButton2, &QPushButton::clicked, this, &TForm1::suiButton2Click);
-    connect(about, &QTabWidget::tabBarClicked, this, &TForm1::aboutTabClick);
+        on(c, &QCalendarWidget::clicked, [this](const QDate& date) { mxcalendar1DateClick(date); });
+    on(suiButton10, &QPushButton::clicked, [this](bool) { suiButton10Click(); });
+    on(suiButton2, &QPushButton::clicked, [this](bool) { suiButton2Click(); });
+    on(about, &QTabWidget::tabBarClicked, [this](int index) { aboutTabClick(index); });
     connect(rmOutlookControl1, &QToolBox::currentChanged, this, [this] {
         if (rmOutlookControl1->currentWidget() == OvcCalculator1)
             OvcCalculator1->setFocus(); // typed digits go to the calculator
     });
     connect(LMDButton3, &QPushButton::clicked, this, &QWidget::close);
     ExRxDBGrid3->installEventFilter(this);
+    ExrxDBGrid1->installEventFilter(this);
     LMDPanelFill4->content()->installEventFilter(this);
     connect(LMDButton1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(LMDButton1->mapToGlobal(at)); });
@@ -69,7 +80,7 @@ void TForm1::wireHandlers() {
             [this] { notAvailable(QStringLiteral("Výběr tiskárny účtenek")); });
     connect(ExRxDBGrid3, &QTableView::doubleClicked, this,
             [this] { notAvailable(QStringLiteral("Oprava údajů")); });
-    connect(suiDBNavigator1, &Navigator::clicked, this, [this](Navigator::Button b) {
+    on(suiDBNavigator1, &Navigator::clicked, [this](Navigator::Button b) {
         const int rows = msprac->rowCount();
         const int row = ExRxDBGrid3->currentIndex().row();
         switch (b) {
@@ -101,12 +112,29 @@ void TForm1::notAvailable(const QString& function) {
         QStringLiteral("Funkce „") + function + QStringLiteral("“ zatím není k dispozici."), 8000);
 }
 
-void TForm1::ExrxDBGrid1DblClick() {
+void TForm1::suitempExrxDBGrid1DblClick() {
     notAvailable(QStringLiteral("Zobrazení vyúčtování"));
 }
 
-void TForm1::ExrxDBGrid2DblClick() {
-    notAvailable(QStringLiteral("Nové vyúčtování"));
+// A new bill for the room of the current row of the open-charges list.
+void TForm1::suitempExrxDBGrid2DblClick() {
+    const QModelIndex current = ExrxDBGrid2->currentIndex();
+    if (!current.isValid())
+        return;
+    openRoom(msnevyuc->text(current.row(), QStringLiteral("pokoj")));
+}
+
+void TForm1::openRoom(const QString& room) {
+    msprac->close();
+    const workspace::OpenedBill opened = workspace::openRoom(ws_, room, QDate::currentDate());
+    DateEdit1->setDate(opened.stay.from.value_or(QDate()));
+    DateEdit2->setDate(opened.stay.to);
+    if (opened.stay.pricePerNight)
+        MaskEdit1->setText(*opened.stay.pricePerNight);
+    msprac->reload(ws_.mshotel, ws_.bill.pracTab);
+    ExRxDBGrid3->setColumnWidth(1, std::max(20, LMDPanelFill3->width() - 280));
+    LMDLabelFill1->setText(opened.total);
+    ExRxDBGrid3->setFocus();
 }
 
 // "Do faktury" is offered while the selection holds a company bill that has
@@ -135,7 +163,9 @@ int TForm1::textColumnWidth() const {
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Resize) {
         const auto* resize = static_cast<QResizeEvent*>(event);
-        if (watched == ExRxDBGrid3)
+        if (watched == ExrxDBGrid1)
+            showNewestBill();
+        else if (watched == ExRxDBGrid3)
             FormCanResize(resize->size().width(), LMDPanelFill4->content()->width());
         else if (watched == LMDPanelFill4->content())
             FormCanResize(-1, resize->size().width());
@@ -188,37 +218,30 @@ void TForm1::NaplnKal(const QDate& date) {
     showMonths(::NaplnKal(date));
 }
 
-void TForm1::reloadBills(const QString& statement) {
-    msvyuc->clear(); // the overview stays closed when the statement fails
+void TForm1::reloadBills(const std::function<overviews::Rows()>& fetch) {
     suiButton1->hide();
-    try {
-        msvyuc->setRows(overviews::fetch(ws_.mshotel, statement));
-        moveToLastRow(ExrxDBGrid1);
-    } catch (const DbError& e) {
-        ws_.prompter.showSystemError(kApplicationTitle, e.message());
-    }
+    // A failed statement leaves the list empty, and the guard says why.
+    msvyuc->clear();
+    msvyuc->setRows(fetch());
+    moveToLastRow(ExrxDBGrid1);
 }
 
 void TForm1::suiButton10Click() {
     showMonths(calendarsToToday(QDate::currentDate(), calendarMonths()));
-    reloadBills(overviews::allBillsByNumberStatement());
+    reloadBills([this] { return overviews::allBillsByNumber(ws_.mshotel); });
 }
 
 void TForm1::mxcalendar1DateClick(const QDate& date) {
-    Message& m = ws_.oznam.message();
-    m.buttons = {{QStringLiteral("OK"), 1}, {QStringLiteral("Zpět"), 2}};
-    m.icon = MessageIcon::Question;
-    m.caption = QStringLiteral("Účet / výběr podle data");
-    m.text = QStringLiteral("Vybrat účty ze dne: ") + formats::shortDate(date) + u'?';
-    m.style = styleName(ws_.uiStyle);
-    if (ws_.oznam.show() == 2)
+    if (ws_.oznam.ask(MessageIcon::Question, QStringLiteral("Účet / výběr podle data"),
+                      QStringLiteral("Vybrat účty ze dne: ") + formats::shortDate(date) + u'?',
+                      {{QStringLiteral("OK"), 1}, {QStringLiteral("Zpět"), 2}}) == 2)
         return;
-    reloadBills(overviews::billsOfDayStatement(date));
+    reloadBills([this, date] { return overviews::billsOfDay(ws_.mshotel, date); });
 }
 
 void TForm1::hledatet1Click() {
     const std::optional<QString> number =
-        ws_.prompter.askText(QStringLiteral("Vyúčtování"), QStringLiteral("Vložte číslo účtu"), QString());
+        ws_.seams.prompter.askText(QStringLiteral("Vyúčtování"), QStringLiteral("Vložte číslo účtu"), QString());
     if (!number)
         return;
     const int row = msvyuc->find(QStringLiteral("cislouctu"), *number);
@@ -231,26 +254,17 @@ void TForm1::hledatet1Click() {
 }
 
 void TForm1::suiButton2Click() {
-    if (ws_.helpViewer && ws_.helpViewer->showTopic(kHelpFile, QStringLiteral("IDH_410")))
+    if (ws_.seams.helpViewer && ws_.seams.helpViewer->showTopic(kHelpFile, QStringLiteral("IDH_410")))
         return;
-    Message& m = ws_.oznam.message();
-    m.buttons = {{QStringLiteral("OK"), 1}};
-    m.icon = MessageIcon::Information;
-    m.caption = kErrorCaption;
-    m.text = QStringLiteral("Nápověda není k dispozici: soubor ") + kHelpFile +
-             QStringLiteral(" nelze na tomto počítači zobrazit.");
-    m.style = styleName(ws_.uiStyle);
-    ws_.oznam.show();
+    ws_.oznam.ask(MessageIcon::Information, kErrorCaption,
+                  QStringLiteral("Nápověda není k dispozici: soubor ") + kHelpFile +
+                      QStringLiteral(" nelze na tomto počítači zobrazit."),
+                  {{QStringLiteral("OK"), 1}});
 }
 
 void TForm1::aboutTabClick(int index) {
-    if (index == 1) {
-        try {
-            suiMemo1->setPlainText(about::mysqlPage(readServerInfo(ws_.mshotel)));
-        } catch (const DbError& e) {
-            ws_.prompter.showSystemError(kApplicationTitle, e.message());
-        }
-    } else if (index == 2) {
-        suiMemo2->setPlainText(about::systemPage(ws_.systemInfo));
-    }
+    if (index == 1)
+        suiMemo1->setPlainText(about::mysqlPage(readServerInfo(ws_.mshotel)));
+    else if (index == 2)
+        suiMemo2->setPlainText(about::systemPage(ws_.seams.systemInfo));
 }

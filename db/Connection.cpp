@@ -2,7 +2,55 @@
 
 #include "db/DbError.h"
 
+#include <QRegularExpression>
+#include <QSqlDatabase>
 #include <QSqlError>
+
+namespace {
+
+// Client errors that mean the server is no longer on the other end.
+bool isConnectionLost(int code) {
+    return code == 2006 || code == 2013 || code == 2055 || code == 4031;
+}
+
+ConnectFailure failureOf(int code) {
+    switch (code) {
+    case 2002: // no socket
+    case 2003: // nothing listens on the port
+    case 2005: // unknown host
+    case 2013: // connected, but the server did not answer the greeting
+        return ConnectFailure::Unreachable;
+    case 1045:
+        return ConnectFailure::Login;
+    case 1049:
+        return ConnectFailure::NoDatabase;
+    case 1044:
+    case 1142:
+        return ConnectFailure::NoRights;
+    default:
+        return ConnectFailure::Other;
+    }
+}
+
+// A statement that only reads may run again after a reconnection whatever
+// became of its first attempt.
+bool onlyReads(const QString& sql) {
+    static const QRegularExpression read(QStringLiteral("^\\s*(select|show)\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    return read.match(sql).hasMatch() && !sql.contains(QStringLiteral("get_lock"), Qt::CaseInsensitive);
+}
+
+#ifdef NOCLEX_CHECKS
+bool isDdl(const QString& sql) {
+    static const QRegularExpression ddl(QStringLiteral("^\\s*(create|alter|drop|rename|truncate)\\b"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    return ddl.match(sql).hasMatch() &&
+           !sql.contains(QRegularExpression(QStringLiteral("^\\s*(create|drop)\\s+temporary\\b"),
+                                            QRegularExpression::CaseInsensitiveOption));
+}
+#endif
+
+} // namespace
 
 Connection::Connection(QString name, SqlTrace* trace) : name_(std::move(name)), trace_(trace) {
     QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name_);
@@ -13,64 +61,106 @@ Connection::~Connection() {
     QSqlDatabase::removeDatabase(name_);
 }
 
-QSqlDatabase Connection::database() const {
-    return QSqlDatabase::database(name_, false);
-}
-
 bool Connection::isOpen() const {
-    return database().isOpen();
+    return QSqlDatabase::database(name_, false).isOpen();
 }
 
-bool Connection::open(const ConnectionSettings& settings, QString* error) {
-    QSqlDatabase db = database();
+void Connection::trace(const QString& category, const QString& text) {
+    if (trace_)
+        trace_->record(category, text);
+}
+
+bool Connection::open(const ConnectionSettings& settings, QString* error, ConnectFailure* failure) {
+    settings_ = settings;
+    QSqlDatabase db = QSqlDatabase::database(name_, false);
     db.setHostName(settings.host);
     db.setUserName(settings.user);
     db.setPassword(settings.password);
     db.setPort(settings.port);
     db.setDatabaseName(settings.database);
-    db.setConnectOptions(QStringLiteral("CLIENT_COMPRESS=1"));
-    if (trace_) // never the password
-        trace_->record(QStringLiteral("Connect"), QStringLiteral("CONNECT TO \"%1\" AS USER \"%2\" ON %3:%4")
-                                                      .arg(settings.database, settings.user, settings.host)
-                                                      .arg(settings.port));
+    db.setConnectOptions(QStringLiteral("CLIENT_COMPRESS=1;MYSQL_OPT_CONNECT_TIMEOUT=%1;"
+                                        "MYSQL_OPT_READ_TIMEOUT=%2;MYSQL_OPT_WRITE_TIMEOUT=%2")
+                             .arg(settings.connectTimeoutSeconds)
+                             .arg(settings.readTimeoutSeconds));
+    // never the password
+    trace(QStringLiteral("Connect"), QStringLiteral("CONNECT TO \"%1\" AS USER \"%2\" ON %3:%4")
+                                         .arg(settings.database, settings.user, settings.host)
+                                         .arg(settings.port));
+    if (failure)
+        *failure = ConnectFailure::None;
     if (!db.open()) {
+        const QSqlError e = db.lastError();
         if (error)
-            *error = db.lastError().text();
-        if (trace_)
-            trace_->record(QStringLiteral("Error"), db.lastError().text());
+            *error = e.text();
+        if (failure)
+            *failure = failureOf(e.nativeErrorCode().toInt());
+        trace(QStringLiteral("Error"), e.text());
         return false;
     }
-    QSqlQuery mode = run(QStringLiteral("select @@session.sql_mode"), {}, true);
-    if (mode.next())
-        backslashEscapes_ = !mode.value(0).toString().contains(QStringLiteral("NO_BACKSLASH_ESCAPES"));
-    // The bill overview groups every bill of the years in a temporary
-    // table; kept in memory it opens in half the time.
-    run(QStringLiteral("set session tmp_table_size = 67108864, max_heap_table_size = 67108864"), {}, true);
+    try {
+        prepareSession();
+        opened_ = true;
+    } catch (const DbError& e) {
+        if (error)
+            *error = e.message();
+        if (failure)
+            *failure = ConnectFailure::Other;
+        db.close();
+        return false;
+    }
     return true;
 }
 
-void Connection::close() {
-    QSqlDatabase db = database();
-    if (db.isOpen()) {
-        db.close();
-        if (trace_)
-            trace_->record(QStringLiteral("Disconnect"),
-                           QStringLiteral("DISCONNECT FROM \"%1\"").arg(db.databaseName()));
-    }
+// The program writes string literals in double quotes and sums with
+// "select *" and a grouping: the session must not read double quotes as
+// names nor insist on full grouping, whatever the server's default.
+void Connection::prepareSession() {
+    QSqlQuery mode = run(QStringLiteral("select @@session.sql_mode"), {}, true);
+    QStringList modes;
+    if (mode.next())
+        modes = mode.value(0).toString().split(u',', Qt::SkipEmptyParts);
+    backslashEscapes_ = !modes.contains(QStringLiteral("NO_BACKSLASH_ESCAPES"));
+    const qsizetype before = modes.size();
+    modes.removeAll(QStringLiteral("ANSI_QUOTES"));
+    modes.removeAll(QStringLiteral("ONLY_FULL_GROUP_BY"));
+    modes.removeAll(QStringLiteral("ANSI")); // ANSI implies both
+    if (modes.size() != before)
+        run(QStringLiteral("set session sql_mode = ?"), {modes.join(u',')}, true);
+    // The bill overview groups every bill of the years in a temporary
+    // table; kept in memory it opens in half the time.
+    run(QStringLiteral("set session tmp_table_size = 67108864, max_heap_table_size = 67108864"), {}, true);
 }
 
-QSqlQuery Connection::run(const QString& sql, const QVariantList& values, bool forwardOnly) {
-    if (trace_) {
-        QString text = sql;
-        if (!values.isEmpty()) {
-            QStringList shown;
-            for (const QVariant& v : values)
-                shown.append(v.isNull() ? QStringLiteral("NULL") : v.toString());
-            text += QStringLiteral(" [") + shown.join(QStringLiteral(", ")) + u']';
-        }
-        trace_->record(QStringLiteral("Execute"), text);
+void Connection::close() {
+    QSqlDatabase db = QSqlDatabase::database(name_, false);
+    if (db.isOpen()) {
+        db.close();
+        trace(QStringLiteral("Disconnect"), QStringLiteral("DISCONNECT FROM \"%1\"").arg(db.databaseName()));
     }
-    QSqlQuery query(database());
+    inTransaction_ = false;
+}
+
+bool Connection::reconnect() {
+    trace(QStringLiteral("Reconnect"), QStringLiteral("the server went away; connecting again"));
+    QSqlDatabase db = QSqlDatabase::database(name_, false);
+    db.close();
+    inTransaction_ = false;
+    QString error;
+    reconnecting_ = true;
+    bool ok = open(settings_, &error);
+    try {
+        if (ok && reconnectHook_)
+            reconnectHook_();
+    } catch (const DbError&) {
+        ok = false;
+    }
+    reconnecting_ = false;
+    return ok;
+}
+
+QSqlQuery Connection::attempt(const QString& sql, const QVariantList& values, bool forwardOnly, QString* error,
+                              int* code) {
+    QSqlQuery query(QSqlDatabase::database(name_, false));
     query.setForwardOnly(forwardOnly);
     bool ok;
     if (values.isEmpty()) {
@@ -82,10 +172,52 @@ QSqlQuery Connection::run(const QString& sql, const QVariantList& values, bool f
         ok = ok && query.exec();
     }
     if (!ok) {
-        const QString message = query.lastError().text();
-        if (trace_)
-            trace_->record(QStringLiteral("Error"), message);
-        throw DbError(message + QStringLiteral("\n") + sql);
+        const QSqlError e = query.lastError();
+        *error = e.text();
+        *code = e.nativeErrorCode().toInt();
+        if (!isOpen()) {
+            *error = QStringLiteral("Spojení s databázovým serverem není otevřeno.");
+            *code = 2006;
+        }
+    }
+    return query;
+}
+
+QSqlQuery Connection::run(const QString& sql, const QVariantList& values, bool forwardOnly) {
+    {
+        QString text = sql;
+        if (!values.isEmpty()) {
+            QStringList shown;
+            for (const QVariant& v : values)
+                shown.append(v.isNull() ? QStringLiteral("NULL") : v.toString());
+            text += QStringLiteral(" [") + shown.join(QStringLiteral(", ")) + u']';
+        }
+        trace(QStringLiteral("Execute"), text);
+    }
+#ifdef NOCLEX_CHECKS
+    if (inTransaction_ && isDdl(sql))
+        throw DbError(QStringLiteral("DDL inside a transaction would commit it half done"), sql);
+#endif
+    QString error;
+    int code = 0;
+    QSqlQuery query = attempt(sql, values, forwardOnly, &error, &code);
+    if (error.isEmpty())
+        return query;
+    trace(QStringLiteral("Error"), error);
+    if (!isConnectionLost(code) || inTransaction_ || !opened_ || reconnecting_)
+        throw DbError(error, sql, isConnectionLost(code));
+    // The server restarted or the network dropped: connect once more and,
+    // when the statement surely did not run or only reads, run it again.
+    if (!reconnect())
+        throw DbError(error, sql, true);
+    if (code != 2006 && !onlyReads(sql))
+        throw DbError(error + QStringLiteral("\nSpojení bylo obnoveno; opakujte prosím poslední akci."), sql,
+                      true);
+    error.clear();
+    query = attempt(sql, values, forwardOnly, &error, &code);
+    if (!error.isEmpty()) {
+        trace(QStringLiteral("Error"), error);
+        throw DbError(error, sql, isConnectionLost(code));
     }
     return query;
 }

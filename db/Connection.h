@@ -1,12 +1,14 @@
 #pragma once
 // The program's one connection to the database server. Every statement goes
-// through here, so each is traced, and failures arrive as DbError.
+// through here, so each is traced, and failures arrive as DbError. A server
+// that went away (restarted, network dropped) is reconnected once, on the
+// next statement, with the same settings and session.
 #include "db/SqlTrace.h"
 
-#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
+#include <functional>
 
 struct ConnectionSettings {
     QString host = QStringLiteral("localhost");
@@ -14,7 +16,15 @@ struct ConnectionSettings {
     QString password;
     int port = 3306;
     QString database = QStringLiteral("hotel");
+    // A server that accepts but never answers must not freeze the window:
+    // connecting gives up after a few seconds, a statement after a minute
+    // (long enough for a lock wait or the decade's overview).
+    int connectTimeoutSeconds = 5;
+    int readTimeoutSeconds = 60;
 };
+
+// Why connecting failed, as far as the server's answer tells.
+enum class ConnectFailure { None, Unreachable, Login, NoDatabase, NoRights, Other };
 
 class Connection {
 public:
@@ -24,13 +34,18 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    // Connects with compression on. On failure returns false and the
-    // driver's reason in *error.
-    bool open(const ConnectionSettings& settings, QString* error);
+    // Connects with compression on and prepares the session. On failure
+    // returns false with the driver's reason in *error and its kind in
+    // *failure.
+    bool open(const ConnectionSettings& settings, QString* error, ConnectFailure* failure = nullptr);
     void close();
     bool isOpen() const;
     const QString& name() const { return name_; }
-    QSqlDatabase database() const;
+    const ConnectionSettings& settings() const { return settings_; }
+
+    // Runs after every reconnection, once the session is prepared again
+    // (the workstation takes its server lock again there).
+    void setReconnectHook(std::function<void()> hook) { reconnectHook_ = std::move(hook); }
 
     // Runs a statement that returns no rows.
     void exec(const QString& sql);
@@ -43,10 +58,29 @@ public:
     // A text value as a double-quoted SQL string literal, safely escaped.
     QString quote(const QString& value) const;
 
+    bool inTransaction() const { return inTransaction_; }
+
+    // Clears the session modes the program's statements cannot live with
+    // (ANSI_QUOTES, ONLY_FULL_GROUP_BY) and notes how literals are escaped.
+    // Connecting and every reconnection do it; a statement that changed the
+    // session's modes calls it again.
+    void prepareSession();
+
 private:
+    friend class Transaction;
     QSqlQuery run(const QString& sql, const QVariantList& values, bool forwardOnly);
+    QSqlQuery attempt(const QString& sql, const QVariantList& values, bool forwardOnly, QString* error,
+                      int* code);
+    bool reconnect();
+    void trace(const QString& category, const QString& text);
+    void setTransaction(bool on) { inTransaction_ = on; }
 
     QString name_;
     SqlTrace* trace_;
+    ConnectionSettings settings_;
+    std::function<void()> reconnectHook_;
     bool backslashEscapes_ = true;
+    bool inTransaction_ = false;
+    bool opened_ = false;      // open() succeeded once: there is something to reconnect to
+    bool reconnecting_ = false;
 };

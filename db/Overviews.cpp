@@ -1,7 +1,7 @@
 #include "db/Overviews.h"
 
 #include "db/Connection.h"
-#include "platform/Formats.h"
+#include "core/Formats.h"
 
 #include <QSqlRecord>
 
@@ -56,6 +56,22 @@ Rows fetch(Connection& db, const QString& statement) {
         result.rows.push_back(std::move(row));
     }
     return result;
+}
+
+Rows bills(Connection& db) {
+    return fetch(db, billsStatement());
+}
+
+Rows openRooms(Connection& db) {
+    return fetch(db, openChargesStatement());
+}
+
+Rows allBillsByNumber(Connection& db) {
+    return fetch(db, allBillsByNumberStatement());
+}
+
+Rows billsOfDay(Connection& db, const QDate& day) {
+    return fetch(db, billsOfDayStatement(day));
 }
 
 } // namespace overviews

@@ -26,4 +26,10 @@ struct Rows {
 // Runs a statement and reads its rows, one pass through the result.
 Rows fetch(Connection& db, const QString& statement);
 
+// The overviews by name, as the main window opens them.
+Rows bills(Connection& db);
+Rows openRooms(Connection& db);
+Rows allBillsByNumber(Connection& db);
+Rows billsOfDay(Connection& db, const QDate& day);
+
 } // namespace overviews

@@ -1,11 +1,25 @@
 #include "db/SqlTrace.h"
 
-#include "platform/Cp1250.h"
+#include "core/Cp1250.h"
 
 #include <QDateTime>
 #include <QFile>
+#include <QDir>
+#include <QFileInfo>
 
-SqlTrace::SqlTrace(QString filePath) : filePath_(std::move(filePath)) {}
+SqlTrace::SqlTrace(QString filePath, qint64 sizeLimit) : filePath_(std::move(filePath)), sizeLimit_(sizeLimit) {}
+
+QString SqlTrace::oldFilePath() const {
+    const QFileInfo info(filePath_);
+    return info.dir().filePath(info.completeBaseName() + QStringLiteral(".old"));
+}
+
+void SqlTrace::rotateWhenFull() {
+    if (QFileInfo(filePath_).size() < sizeLimit_)
+        return;
+    QFile::remove(oldFilePath());
+    QFile::rename(filePath_, oldFilePath());
+}
 
 void SqlTrace::record(const QString& category, const QString& text) {
     QString flat = text;
@@ -17,7 +31,14 @@ void SqlTrace::record(const QString& category, const QString& text) {
     recent_.append(line);
     while (recent_.size() > kKeptInMemory)
         recent_.removeFirst();
+    rotateWhenFull();
     QFile f(filePath_);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Append))
-        f.write(cp1250::encode(line) + "\r\n"); // the program's files are Windows-1250
+    // the program's files are Windows-1250
+    const bool written = f.open(QIODevice::WriteOnly | QIODevice::Append) &&
+                         f.write(cp1250::encode(line) + "\r\n") >= 0;
+    if (!written && !failed_) {
+        failed_ = true;
+        if (failedHook_)
+            failedHook_(filePath_);
+    }
 }

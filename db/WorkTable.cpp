@@ -1,10 +1,23 @@
 #include "db/WorkTable.h"
 
+#include "db/BillNumber.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Identifier.h"
 
+#include <QSqlRecord>
+
 namespace worktable {
+
+namespace {
+
+QString quotedColumn(const QString& column) {
+    return u'`' + QString(column).replace(u'`', QStringLiteral("``")) + u'`';
+}
+
+const QString kRoomTail = QStringLiteral("\r\nand ((cislouctu is null) or (length(cislouctu) = 0)))");
+
+} // namespace
 
 void drop(Connection& db, const QString& table) {
     db.exec(QStringLiteral("drop table if exists ") + checkedTableName(table));
@@ -12,15 +25,20 @@ void drop(Connection& db, const QString& table) {
 
 QString roomStatement(const Connection& db, const QString& table, const QString& room) {
     return QStringLiteral("create table ") + checkedTableName(table) +
-           QStringLiteral(" (select * From re_zkasy where pokoj = ") + db.quote(room) +
-           QStringLiteral("\r\nand ((cislouctu is null) or (length(cislouctu) = 0)))");
+           QStringLiteral(" (select * From re_zkasy where pokoj = ") + db.quote(room) + kRoomTail;
 }
 
-QString billStatement(const Connection& db, const QString& table, const QString& billNumber,
-                      const QString& guestNumber) {
-    return QStringLiteral("create table ") + checkedTableName(table) +
-           QStringLiteral(" (select * from re_zkasy where cislouctu = ") + db.quote(billNumber) +
-           QStringLiteral(" and cisloz = ") + db.quote(guestNumber) + u')';
+void createForRoom(Connection& db, const QString& table, const QString& room) {
+    db.exec(QStringLiteral("create table ") + checkedTableName(table) +
+                QStringLiteral(" (select * From re_zkasy where pokoj = ?") + kRoomTail,
+            {room});
+}
+
+void createForBill(Connection& db, const QString& table, const QString& billNumber,
+                   const QString& guestNumber) {
+    db.exec(QStringLiteral("create table ") + checkedTableName(table) +
+                QStringLiteral(" (select * from re_zkasy where cislouctu = ? and cisloz = ?)"),
+            {billnumber::asText(billNumber), guestNumber});
 }
 
 void addOriginalFlag(Connection& db, const QString& table) {
@@ -28,6 +46,10 @@ void addOriginalFlag(Connection& db, const QString& table) {
     db.exec(QStringLiteral("alter table ") + name + QStringLiteral(" add puvodni char(1)"));
     db.exec(QStringLiteral("alter table ") + name + QStringLiteral(" add ") + QLatin1String(kRowKey) +
             QStringLiteral(" int not null auto_increment primary key"));
+}
+
+void markAll(Connection& db, const QString& table, const QString& puvodni) {
+    db.exec(QStringLiteral("update ") + checkedTableName(table) + QStringLiteral(" set puvodni = ?"), {puvodni});
 }
 
 QStringList chargeColumns(Connection& db) {
@@ -44,10 +66,88 @@ void copyRowsToCharges(Connection& db, const QString& table) {
     const QString& name = checkedTableName(table);
     QStringList quoted;
     for (const QString& c : chargeColumns(db))
-        quoted.append(u'`' + QString(c).replace(u'`', QStringLiteral("``")) + u'`');
+        quoted.append(quotedColumn(c));
     const QString list = quoted.join(u',');
     db.exec(QStringLiteral("insert into re_zkasy (") + list + QStringLiteral(") select ") + list +
             QStringLiteral(" from ") + name);
+}
+
+Rows readRows(Connection& db, const QString& table) {
+    QSqlQuery q = db.select(QStringLiteral("select * from ") + checkedTableName(table) +
+                                QStringLiteral(" order by ") + QLatin1String(kRowKey),
+                            {}, true);
+    Rows result;
+    const QSqlRecord record = q.record();
+    for (int i = 0; i < record.count(); ++i)
+        result.fields.append(record.fieldName(i));
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(record.count());
+        for (int i = 0; i < record.count(); ++i)
+            row.append(q.value(i));
+        result.rows.push_back(std::move(row));
+    }
+    return result;
+}
+
+std::optional<QVariantList> readRow(Connection& db, const QString& table, qint64 key) {
+    QSqlQuery q = db.select(QStringLiteral("select * from ") + checkedTableName(table) +
+                                QStringLiteral(" where ") + QLatin1String(kRowKey) + QStringLiteral(" = ?"),
+                            {key}, true);
+    if (!q.next())
+        return std::nullopt;
+    QVariantList row;
+    for (int i = 0; i < q.record().count(); ++i)
+        row.append(q.value(i));
+    return row;
+}
+
+void updateRow(Connection& db, const QString& table, qint64 key, const QVariantMap& values) {
+    if (values.isEmpty())
+        return;
+    QStringList sets;
+    QVariantList bound;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        sets.append(quotedColumn(it.key()) + QStringLiteral(" = ?"));
+        bound.append(it.value());
+    }
+    bound.append(key);
+    db.exec(QStringLiteral("update ") + checkedTableName(table) + QStringLiteral(" set ") +
+                sets.join(QStringLiteral(", ")) + QStringLiteral(" where ") + QLatin1String(kRowKey) +
+                QStringLiteral(" = ?"),
+            bound);
+}
+
+void deleteRow(Connection& db, const QString& table, qint64 key) {
+    db.exec(QStringLiteral("delete from ") + checkedTableName(table) + QStringLiteral(" where ") +
+                QLatin1String(kRowKey) + QStringLiteral(" = ?"),
+            {key});
+}
+
+qint64 insertRow(Connection& db, const QString& table, const QVariantMap& values) {
+    QStringList columns;
+    QStringList marks;
+    QVariantList bound;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        columns.append(quotedColumn(it.key()));
+        marks.append(QStringLiteral("?"));
+        bound.append(it.value());
+    }
+    QSqlQuery q = db.select(QStringLiteral("insert into ") + checkedTableName(table) + QStringLiteral(" (") +
+                                columns.join(u',') + QStringLiteral(") values (") + marks.join(u',') + u')',
+                            bound, true);
+    const QVariant id = q.lastInsertId();
+    if (!id.isValid())
+        throw DbError(QStringLiteral("Nový řádek pracovní tabulky nemá klíč."));
+    return id.toLongLong();
+}
+
+std::optional<double> total(Connection& db, const QString& table) {
+    QSqlQuery q =
+        db.select(QStringLiteral("select sum(celkem) as ccel From ") + checkedTableName(table), {}, true);
+    if (!q.next() || q.value(0).isNull())
+        return std::nullopt;
+    return q.value(0).toDouble();
 }
 
 } // namespace worktable

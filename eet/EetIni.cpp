@@ -1,6 +1,6 @@
 #include "eet/EetIni.h"
 
-#include "platform/ProfileFile.h"
+#include "core/ProfileFile.h"
 
 #include <QDir>
 

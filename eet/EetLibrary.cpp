@@ -1,6 +1,6 @@
 #include "eet/EetLibrary.h"
 
-#include "platform/Cp1250.h"
+#include "core/Cp1250.h"
 
 #include <QDir>
 

@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QStringList>
 
 namespace {
 
@@ -23,13 +26,46 @@ QMessageBox::Icon toQtIcon(MessageIcon icon) {
     return QMessageBox::NoIcon;
 }
 
+// A text that would make the box taller or wider than the screen is cut:
+// the box shows its beginning, the details its whole.
+constexpr int kMaxLines = 25;
+constexpr int kMaxLineLength = 200;
+
+QString fitted(const QString& text, bool* cut) {
+    QStringList lines = text.split(u'\n');
+    *cut = false;
+    if (lines.size() > kMaxLines) {
+        lines = lines.mid(0, kMaxLines);
+        *cut = true;
+    }
+    for (QString& line : lines) {
+        if (line.size() > kMaxLineLength) {
+            line = line.left(kMaxLineLength) + QStringLiteral("…");
+            *cut = true;
+        }
+    }
+    if (*cut)
+        lines.append(QStringLiteral("…"));
+    return lines.join(u'\n');
+}
+
+void keepOnScreen(QWidget& box) {
+    if (const QScreen* screen = box.screen())
+        box.setMaximumSize(screen->availableGeometry().size());
+}
+
 } // namespace
 
 int QtPrompter::showMessage(const Message& message) {
     QMessageBox box(QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
     box.setWindowTitle(message.caption);
-    box.setText(message.text);
+    bool cut = false;
+    box.setText(fitted(message.text, &cut));
+    if (cut)
+        box.setDetailedText(message.text);
     box.setIcon(toQtIcon(message.icon));
+    keepOnScreen(box);
     QList<QPair<QAbstractButton*, int>> results;
     for (const MessageButton& b : message.buttons)
         results.append({box.addButton(b.caption, QMessageBox::AcceptRole), b.result});
@@ -46,14 +82,14 @@ int QtPrompter::showMessage(const Message& message) {
 
 std::optional<QString> QtPrompter::askText(const QString& caption, const QString& prompt,
                                            const QString& initialText) {
-    bool ok = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(), caption, prompt,
-                                               QLineEdit::Normal, initialText, &ok);
-    if (!ok)
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(initialText);
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+        label->setTextFormat(Qt::PlainText);
+    keepOnScreen(dialog);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
-}
-
-void QtPrompter::showSystemError(const QString& title, const QString& text) {
-    QMessageBox::critical(QApplication::activeWindow(), title, text);
+    return dialog.textValue();
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Production prompter: real modal Qt dialogs centred on the active window.
+// Production prompter: real modal Qt dialogs centred on the active window,
+// showing plain text and never growing beyond the screen.
 #include "platform/Prompter.h"
 
 class QtPrompter : public Prompter {
@@ -7,5 +8,4 @@ public:
     int showMessage(const Message& message) override;
     std::optional<QString> askText(const QString& caption, const QString& prompt,
                                    const QString& initialText) override;
-    void showSystemError(const QString& title, const QString& text) override;
 };

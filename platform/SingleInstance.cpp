@@ -9,23 +9,30 @@ namespace {
 const QByteArray kActivate = "activate\n";
 }
 
-SingleInstance::SingleInstance(const QString& lockName, const QString& userName, QObject* parent)
-    : QObject(parent) {
+SingleInstance::SingleInstance(const QString& lockName, const QString& userName, const QString& lockFolder,
+                               QObject* parent)
+    : QObject(parent), folder_(lockFolder.isEmpty() ? QDir::tempPath() : lockFolder) {
     QString user = userName;
     user.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]")), QStringLiteral("_"));
     name_ = lockName + u'-' + user;
-    lock_ = std::make_unique<QLockFile>(QDir::temp().filePath(name_ + QStringLiteral(".lock")));
+    lock_ = std::make_unique<QLockFile>(lockPath());
 }
 
 SingleInstance::~SingleInstance() = default;
 
-bool SingleInstance::acquire() {
+SingleInstance::Result SingleInstance::acquire() {
     if (lock_->tryLock(0)) {
         listen();
-        return true;
+        return Result::Acquired;
     }
+    if (lock_->error() != QLockFile::LockFailedError)
+        return Result::LockFailed;
     notifyRunningCopy();
-    return false;
+    return Result::AnotherCopy;
+}
+
+QString SingleInstance::lockPath() const {
+    return QDir(folder_).filePath(name_ + QStringLiteral(".lock"));
 }
 
 void SingleInstance::listen() {

@@ -13,12 +13,19 @@ class SingleInstance : public QObject {
 public:
     // lockName: the program file's name in upper case; userName keeps the
     // lock per signed-in user on machines shared by several users.
-    SingleInstance(const QString& lockName, const QString& userName, QObject* parent = nullptr);
+    // lockFolder: where the lock file goes (the temporary folder when empty).
+    SingleInstance(const QString& lockName, const QString& userName, const QString& lockFolder = {},
+                   QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // True when this is the only running copy (and it now holds the lock).
-    // Otherwise tells the running copy to come to the front and returns false.
-    bool acquire();
+    enum class Result {
+        Acquired,    // the only running copy; it now holds the lock
+        AnotherCopy, // a copy runs: it was asked to come to the front
+        LockFailed,  // the lock could not be made (no temporary folder, no rights)
+    };
+    Result acquire();
+    // Where the lock lives, for the message when it cannot be made.
+    QString lockPath() const;
 
 Q_SIGNALS:
     void activationRequested();
@@ -28,6 +35,7 @@ private:
     void notifyRunningCopy();
 
     QString name_;
+    QString folder_;
     std::unique_ptr<QLockFile> lock_;
     QLocalServer* server_ = nullptr;
 };

@@ -10,8 +10,12 @@
 #if defined(Q_OS_WIN)
 #include <intrin.h>
 #include <windows.h>
-#elif defined(__x86_64__) || defined(__i386__)
+#else
+#include <pwd.h>
+#include <unistd.h>
+#if defined(__x86_64__) || defined(__i386__)
 #include <cpuid.h>
+#endif
 #endif
 
 std::optional<QString> HostSystemInfo::computerName() const {
@@ -22,7 +26,20 @@ std::optional<QString> HostSystemInfo::computerName() const {
 }
 
 std::optional<QString> HostSystemInfo::userName() const {
-    QString name = qEnvironmentVariable("USERNAME"); // Windows
+    // The account the program runs under, as the system knows it; the
+    // environment only when the system does not say.
+    QString name;
+#if defined(Q_OS_WIN)
+    wchar_t buffer[257];
+    DWORD size = 257;
+    if (GetUserNameW(buffer, &size) && size > 0)
+        name = QString::fromWCharArray(buffer, int(size) - 1);
+#else
+    if (const passwd* account = getpwuid(geteuid()))
+        name = QString::fromLocal8Bit(account->pw_name);
+#endif
+    if (name.isEmpty())
+        name = qEnvironmentVariable("USERNAME"); // Windows
     if (name.isEmpty())
         name = qEnvironmentVariable("USER");
     // The name is read into a buffer of 63 characters; a longer one is not read.

@@ -4,10 +4,14 @@
 #include "db/DbError.h"
 #include "db/Identifier.h"
 #include "db/SqlTrace.h"
+#include "db/BillNumber.h"
+#include "db/Transaction.h"
 #include "db/WorkTable.h"
+#include "workspace/WorkTableModel.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,7 +23,7 @@ class TestDb : public QObject {
     std::unique_ptr<Connection> db_;
 
     void insertCharge(const QString& room, const QString& text, const QString& billNumberSql) {
-        testdb::exec(QStringLiteral("insert into hotel.re_zkasy set pokoj = '%1', text = '%2', typ = 'U', "
+        testdb::exec(QStringLiteral("insert into re_zkasy set pokoj = '%1', text = '%2', typ = 'U', "
                                     "celkem = 100, cislouctu = %3")
                          .arg(room, text, billNumberSql));
     }
@@ -54,21 +58,28 @@ private Q_SLOTS:
                                   db_->quote(value) + QStringLiteral(" group by text"));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toString(), value);
-        QCOMPARE(count(QStringLiteral("select count(*) from hotel.re_zkasy")), 1);
+        QCOMPARE(count(QStringLiteral("select count(*) from re_zkasy")), 1);
     }
 
-    void quotingHoldsWithoutBackslashEscapes() {
-        testdb::exec(
-            QStringLiteral("set global sql_mode = concat(@@global.sql_mode, ',NO_BACKSLASH_ESCAPES')"));
-        Connection other(QStringLiteral("nbe"), nullptr);
-        QString error;
-        const bool opened = other.open(testdb::settings(), &error);
-        testdb::exec(
-            QStringLiteral("set global sql_mode = replace(@@global.sql_mode, ',NO_BACKSLASH_ESCAPES', '')"));
-        QVERIFY2(opened, qPrintable(error));
+    // Whatever modes the session starts with, double quotes stay literals,
+    // grouping may select more than it groups, and quoting holds.
+    void sessionModesThatWouldBreakOurStatements() {
+        db_->exec(QStringLiteral("set session sql_mode = concat(@@session.sql_mode, "
+                                 "',ANSI_QUOTES,ONLY_FULL_GROUP_BY,NO_BACKSLASH_ESCAPES')"));
+        db_->prepareSession();
+        QSqlQuery q = db_->select(QStringLiteral("select @@session.sql_mode"));
+        QVERIFY(q.next());
+        const QString mode = q.value(0).toString();
+        QVERIFY2(!mode.contains(QStringLiteral("ANSI_QUOTES")), qPrintable(mode));
+        QVERIFY2(!mode.contains(QStringLiteral("ONLY_FULL_GROUP_BY")), qPrintable(mode));
+        QVERIFY(mode.contains(QStringLiteral("NO_BACKSLASH_ESCAPES"))); // kept, and quoting follows it
+
         const QString value = QStringLiteral("a\\\" or 1=1 -- \\");
-        other.exec(QStringLiteral("insert into re_zkasy set text = ") + other.quote(value));
-        QCOMPARE(testdb::scalar(QStringLiteral("select text from hotel.re_zkasy")).toString(), value);
+        db_->exec(QStringLiteral("insert into re_zkasy set pokoj = \"101\", celkem = 5, text = ") + db_->quote(value));
+        QCOMPARE(testdb::scalar(QStringLiteral("select text from re_zkasy")).toString(), value);
+        QSqlQuery grouped = db_->select(QStringLiteral("select *, sum(celkem) as s from re_zkasy group by pokoj"));
+        QVERIFY(grouped.next());
+        QCOMPARE(grouped.value(QStringLiteral("s")).toDouble(), 5.0);
     }
 
     void failedStatementThrowsAndIsTraced() {
@@ -115,17 +126,17 @@ private Q_SLOTS:
     void roomCopyTakesNullAndEmptyBillNumbersAndEveryColumn() {
         // The suite may have more columns than we know of; they travel too.
         testdb::exec(
-            QStringLiteral("alter table hotel.re_zkasy add poznamka varchar(20) not null default ''"));
-        testdb::exec(QStringLiteral("alter table hotel.re_zkasy modify cislouctu varchar(10) null"));
+            QStringLiteral("alter table re_zkasy add poznamka varchar(20) not null default ''"));
+        testdb::exec(QStringLiteral("alter table re_zkasy modify cislouctu varchar(10) null"));
         insertCharge(QStringLiteral("101"), QStringLiteral("prázdné"), QStringLiteral("''"));
         insertCharge(QStringLiteral("101"), QStringLiteral("null"), QStringLiteral("null"));
         insertCharge(QStringLiteral("101"), QStringLiteral("uložené"), QStringLiteral("'26001001'"));
         insertCharge(QStringLiteral("102"), QStringLiteral("jiný pokoj"), QStringLiteral("''"));
-        testdb::exec(QStringLiteral("update hotel.re_zkasy set poznamka = 'navíc'"));
+        testdb::exec(QStringLiteral("update re_zkasy set poznamka = 'navíc'"));
 
         const QString table = QStringLiteral("RECEPC07");
         worktable::drop(*db_, table);
-        db_->exec(worktable::roomStatement(*db_, table, QStringLiteral("101")));
+        worktable::createForRoom(*db_, table, QStringLiteral("101"));
         worktable::addOriginalFlag(*db_, table);
         QSqlQuery q = db_->select(QStringLiteral("select * from RECEPC07 order by text"));
         QSqlRecord r = q.record();
@@ -133,6 +144,7 @@ private Q_SLOTS:
         for (int i = 0; i < charges.size(); ++i)
             QCOMPARE(r.fieldName(i), charges[i]); // same columns, same order
         QCOMPARE(r.fieldName(charges.size()), QStringLiteral("puvodni"));
+        QCOMPARE(r.fieldName(charges.size() + 1), QLatin1String(worktable::kRowKey));
         QStringList texts;
         while (q.next())
             texts.append(q.value(QStringLiteral("text")).toString());
@@ -143,33 +155,155 @@ private Q_SLOTS:
             "delete from re_zkasy where pokoj = '101' and (cislouctu is null or cislouctu = '')"));
         db_->exec(QStringLiteral("update RECEPC07 set cislouctu = '26002001'"));
         worktable::copyRowsToCharges(*db_, table);
-        QCOMPARE(count(QStringLiteral("select count(*) from hotel.re_zkasy where cislouctu = '26002001' "
+        QCOMPARE(count(QStringLiteral("select count(*) from re_zkasy where cislouctu = '26002001' "
                                       "and poznamka = 'navíc'")),
                  2);
-        QCOMPARE(count(QStringLiteral("select count(*) from hotel.re_zkasy")), 4);
+        QCOMPARE(count(QStringLiteral("select count(*) from re_zkasy")), 4);
     }
 
     void roomValueCannotChangeTheStatement() {
         insertCharge(QStringLiteral("101"), QStringLiteral("a"), QStringLiteral("''"));
-        const QString table = QStringLiteral("RECEPC08");
-        db_->exec(worktable::roomStatement(*db_, table, QStringLiteral("x\" or \"1\"=\"1")));
-        QCOMPARE(count(QStringLiteral("select count(*) from hotel.RECEPC08")), 0);
+        const QString room = QStringLiteral("x\" or \"1\"=\"1");
+        worktable::createForRoom(*db_, QStringLiteral("RECEPC08"), room);
+        QCOMPARE(count(QStringLiteral("select count(*) from RECEPC08")), 0);
+        // The recorded form quotes it safely too.
+        db_->exec(worktable::roomStatement(*db_, QStringLiteral("RECEPC10"), room));
+        QCOMPARE(count(QStringLiteral("select count(*) from RECEPC10")), 0);
     }
 
     void billCopyTakesOneBillOfOneGuest() {
         testdb::exec(
-            QStringLiteral("insert into hotel.re_zkasy (pokoj, text, cislouctu, cisloz) values "
+            QStringLiteral("insert into re_zkasy (pokoj, text, cislouctu, cisloz) values "
                            "('101','a','26001001',7), ('101','b','26001001',7), ('101','c','26001001',8),"
                            "('101','d','26001002',7)"));
         const QString table = QStringLiteral("RECEPC09");
         worktable::drop(*db_, table);
-        db_->exec(worktable::billStatement(*db_, table, QStringLiteral("26001001"), QStringLiteral("7")));
+        worktable::createForBill(*db_, table, QStringLiteral("26001001"), QStringLiteral("7"));
         worktable::addOriginalFlag(*db_, table);
-        QCOMPARE(count(QStringLiteral("select count(*) from hotel.RECEPC09")), 2);
+        QCOMPARE(count(QStringLiteral("select count(*) from RECEPC09")), 2);
         worktable::drop(*db_, table);
         QCOMPARE(count(QStringLiteral("select count(*) from information_schema.tables where table_schema = "
-                                      "'hotel' and table_name = 'RECEPC09'")),
+                                      "database() and table_name = 'RECEPC09'")),
                  0);
+    }
+
+    // Work in a transaction is all or nothing; begin, commit and rollback
+    // are in the trace.
+    void transactionRollsBackUnlessCommitted() {
+        insertCharge(QStringLiteral("101"), QStringLiteral("a"), QStringLiteral("''"));
+        try {
+            Transaction t(*db_);
+            db_->exec(QStringLiteral("update re_zkasy set cislouctu = '26001001'"));
+            db_->exec(QStringLiteral("insert into pokladna set typ = 'UB', cidok = 26001001"));
+            db_->exec(QStringLiteral("insert into no_such_table set a = 1")); // refused
+            t.commit();
+            QFAIL("the refused statement did not throw");
+        } catch (const DbError&) {
+        }
+        QCOMPARE(count(QStringLiteral("select count(*) from re_zkasy where cislouctu = ''")), 1);
+        QCOMPARE(count(QStringLiteral("select count(*) from pokladna")), 0);
+        QVERIFY(!db_->inTransaction());
+        {
+            Transaction t(*db_);
+            db_->exec(QStringLiteral("insert into pokladna set typ = 'UB', cidok = 26001001"));
+            t.commit();
+        }
+        QCOMPARE(count(QStringLiteral("select count(*) from pokladna")), 1);
+        const QString trace = trace_->recent().join(u'\n');
+        QVERIFY(trace.contains(QStringLiteral("msg: start transaction")));
+        QVERIFY(trace.contains(QStringLiteral("msg: rollback")));
+        QVERIFY(trace.contains(QStringLiteral("msg: commit")));
+    }
+
+    void ddlInsideATransactionIsRefused() {
+        Transaction t(*db_);
+        QVERIFY_THROWS_EXCEPTION(DbError, worktable::drop(*db_, QStringLiteral("RECEPC11")));
+        db_->exec(QStringLiteral("create temporary table _tuct (a int)")); // no implicit commit
+    }
+
+    void billNumbers_data() {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("eight digits") << QStringLiteral("26001001") << true;
+        QTest::newRow("leading zeros") << QStringLiteral("00123") << true;
+        QTest::newRow("letters") << QStringLiteral("abc") << false;
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("blank inside") << QStringLiteral("2600 1001") << false;
+        QTest::newRow("minus") << QStringLiteral("-1") << false;
+        QTest::newRow("quote") << QStringLiteral("1\" or \"1") << false;
+        QTest::newRow("too long for the journal") << QStringLiteral("1234567890123456789") << false;
+    }
+    void billNumbers() {
+        QFETCH(QString, number);
+        QFETCH(bool, valid);
+        QCOMPARE(billnumber::isValid(number), valid);
+        if (!valid) {
+            QVERIFY_THROWS_EXCEPTION(InputError, billnumber::asText(number));
+            QVERIFY_THROWS_EXCEPTION(InputError, billnumber::asInteger(number));
+            return;
+        }
+        // As text it meets cislouctu exactly; as a number it meets cidok.
+        testdb::exec(QStringLiteral("insert into re_zkasy (pokoj, cislouctu) values ('101', '%1'), "
+                                    "('102', '0%1')").arg(number));
+        testdb::exec(QStringLiteral("insert into pokladna (cidok, poradovec) values (%1, 0)").arg(number));
+        QSqlQuery q = db_->select(QStringLiteral("select count(*) from re_zkasy where cislouctu = ?"),
+                                  {billnumber::asText(number)});
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 1);
+        QSqlQuery j = db_->select(QStringLiteral("select count(*) from pokladna where cidok = ?"),
+                                  {billnumber::asInteger(number)});
+        QVERIFY(j.next());
+        QCOMPARE(j.value(0).toInt(), 1);
+    }
+
+    // The trace file stays bounded: past its limit it becomes monitor.old.
+    void traceRotates() {
+        const QString path = dir_.filePath(QStringLiteral("rot.sql"));
+        SqlTrace small(path, 2000);
+        for (int i = 0; i < 100; ++i)
+            small.record(QStringLiteral("Execute"), QStringLiteral("select %1 from re_zkasy").arg(i));
+        const QString old = dir_.filePath(QStringLiteral("rot.old"));
+        QCOMPARE(small.oldFilePath(), old);
+        QVERIFY(QFile::exists(old));
+        QVERIFY(QFileInfo(path).size() <= 2000 + 100);
+        QVERIFY(QFileInfo(old).size() <= 2000 + 100);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll().contains("select 99 from re_zkasy\r\n"));
+    }
+
+    // Two identical charges are two rows: writing or deleting one leaves the
+    // other as it was.
+    void workTableModelKeepsIdenticalRowsApart() {
+        insertCharge(QStringLiteral("101"), QStringLiteral("Snídaně"), QStringLiteral("''"));
+        insertCharge(QStringLiteral("101"), QStringLiteral("Snídaně"), QStringLiteral("''"));
+        const QString table = QStringLiteral("RECEPC12");
+        worktable::createForRoom(*db_, table, QStringLiteral("101"));
+        worktable::addOriginalFlag(*db_, table);
+        WorkTableModel model;
+        model.reload(*db_, table);
+        QCOMPARE(model.rowCount(), 2);
+        QVERIFY(model.rowKey(0) != model.rowKey(1));
+        QCOMPARE(model.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("ČÍSLO"));
+
+        model.writeRow(1, {{QStringLiteral("celkem"), 250.5}, {QStringLiteral("text"), QStringLiteral("Oběd")}});
+        QCOMPARE(model.data(model.index(1, 1), Qt::DisplayRole).toString(), QStringLiteral("Oběd"));
+        QCOMPARE(model.data(model.index(1, 3), Qt::DisplayRole).toString(), QStringLiteral("250.5"));
+        QCOMPARE(model.value(0, QStringLiteral("text")).toString(), QStringLiteral("Snídaně"));
+        QCOMPARE(count(QStringLiteral("select count(*) from RECEPC12 where text = 'Snídaně' and celkem = 100")), 1);
+
+        const qint64 kept = model.rowKey(1);
+        model.deleteRow(0);
+        QCOMPARE(model.rowCount(), 1);
+        QCOMPARE(model.rowKey(0), kept);
+        QCOMPARE(count(QStringLiteral("select count(*) from RECEPC12")), 1);
+
+        const int added = model.appendRow({{QStringLiteral("text"), QStringLiteral("Nová")}});
+        QCOMPARE(added, 1);
+        model.reload(*db_, table); // what the table holds is what the grid showed
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(model.rowOfKey(kept), 0);
+        QCOMPARE(model.value(1, QStringLiteral("text")).toString(), QStringLiteral("Nová"));
     }
 };
 

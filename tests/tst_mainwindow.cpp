@@ -1,16 +1,16 @@
 // The main window through its widgets: overviews, "Do faktury", the start
 // arguments, resizing, calendars, search, help and the about page.
 #include "app/AboutTexts.h"
-#include "app/Calculator.h"
-#include "app/CaptionPanel.h"
+#include "widgets/Calculator.h"
+#include "widgets/CaptionPanel.h"
 #include "app/OverviewModel.h"
-#include "app/PictureBox.h"
-#include "app/SidePanel.h"
+#include "widgets/PictureBox.h"
+#include "widgets/SidePanel.h"
 #include "app/Workstation.h"
 #include "app/sport.h"
-#include "tests/support/FakeSystemInfo.h"
-#include "tests/support/ScriptedPrompter.h"
-#include "tests/support/TestDatabase.h"
+#include "app/Version.h"
+#include "tests/support/GuiTestBase.h"
+#include "workspace/WorkTableModel.h"
 
 #include <QCalendarWidget>
 #include <QDir>
@@ -24,24 +24,18 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
 #include <QTest>
+#include <QTimer>
+#include "platform/QtPrompter.h"
+#include <QToolBox>
 #include <QToolButton>
 
-class TestMainWindow : public QObject {
+class TestMainWindow : public QObject, public GuiTestBase {
     Q_OBJECT
-    QTemporaryDir dir_;
-    ScriptedPrompter prompter_;
-    FakeSystemInfo system_;
-    std::unique_ptr<Workstation> ws_;
-    std::unique_ptr<TForm1> form_;
 
-    // Starts the window as the program does, with the given argument.
-    TForm1& start(const QString& argument = QStringLiteral("H")) {
-        form_ = std::make_unique<TForm1>(*ws_, argument);
-        form_->FormCreate();
-        form_->show();
-        return *form_;
-    }
     QStringList billNumbers() const {
         QStringList numbers;
         for (int r = 0; r < form_->msvyuc->rowCount(); ++r)
@@ -55,13 +49,19 @@ class TestMainWindow : public QObject {
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier, cell.center());
     }
     const Message& lastMessage() const { return prompter_.messages.last(); }
+    // The current row of a grid lies wholly inside what the grid shows.
+    static bool currentRowInSight(QTableView* grid) {
+        const QRect cell = grid->visualRect(grid->currentIndex());
+        return grid->currentIndex().isValid() && grid->viewport()->rect().contains(cell);
+    }
 
 private Q_SLOTS:
-    void initTestCase() { QDir::setCurrent(dir_.path()); }
+    void initTestCase() { enterProgramFolder(); }
     void init() {
+        freshWorkstation();
         testdb::resetHotel();
         testdb::exec(QStringLiteral(
-            "insert into hotel.re_zkasy (pokoj, cislouctu, datumuctu, cisloz, celkem, ico, poradovec, cfakt) "
+            "insert into re_zkasy (pokoj, cislouctu, datumuctu, cisloz, celkem, ico, poradovec, cfakt) "
             "values "
             "('105', '26002001', '2026-03-02', 5, 100, '', 0, null),"
             "('101', '26001001', '2026-03-03', 1, 100, '', 0, null),"
@@ -72,20 +72,9 @@ private Q_SLOTS:
             "('106', '25999001', '2026-03-05', 6, 20, '', 0, null),"
             "('201', '', null, null, 412.5, '', 0, null), ('201', '', null, null, 100, '', 0, null),"
             "('K12', '', null, null, 900, '11111111', 0, null)"));
-        const ConnectionSettings s = testdb::settings();
-        writeWindowsFile(dir_.filePath(QStringLiteral("trask.INI")),
-                         QStringLiteral("[MySQL]\nIP=%1\nUser=%2\nPassword=%3\nPort=%4\n")
-                             .arg(s.host, s.user, s.password)
-                             .arg(s.port));
-        prompter_ = ScriptedPrompter();
-        system_ = FakeSystemInfo();
-        ws_ = std::make_unique<Workstation>(dir_.path(), QStringLiteral("trask"), prompter_, system_);
+        writeOwnSettings();
     }
-    void cleanup() {
-        form_.reset();
-        ws_.reset();
-        QFile::remove(dir_.filePath(QStringLiteral("trask.INI")));
-    }
+    void cleanup() { finishTest(); }
 
     void overviewsAfterStart() {
         TForm1& f = start();
@@ -159,10 +148,13 @@ private Q_SLOTS:
         TForm1& f = start(QStringLiteral("H"));
         QVERIFY(!f.splash());
         QVERIFY(f.LMDPanelFill2->isFolded());
+        QTRY_VERIFY(f.LMDPanelFill2->isFoldDone()); // step by step, on a timer
         QCOMPARE(f.LMDPanelFill2->height(), f.LMDPanelFill2->captionHeight());
         QVERIFY(prompter_.messages.isEmpty());
     }
 
+    // The room of the command line is opened at once: its charges in the
+    // working grid, their total under it.
     void startForARoom() {
         TForm1& f = start(QStringLiteral("201"));
         QVERIFY(!f.splash());
@@ -170,9 +162,30 @@ private Q_SLOTS:
         QCOMPARE(f.msnevyuc->text(f.ExrxDBGrid2->currentIndex().row(), QStringLiteral("pokoj")),
                  QStringLiteral("201"));
         QVERIFY(!f.LMDPanelFill2->isFolded());
+        QCOMPARE(f.msprac->rowCount(), 2);
+        QCOMPARE(f.ExRxDBGrid3->model()->data(f.ExRxDBGrid3->model()->index(0, 0)).toString(),
+                 QStringLiteral("201"));
+        QCOMPARE(f.LMDLabelFill1->text(), QStringLiteral("512.50 Kč"));
+        QCOMPARE(testdb::scalar(QStringLiteral("select count(*) from ") + ws_->bill.pracTab).toInt(), 2);
+        QVERIFY(monitorText().contains(QStringLiteral("(select * From re_zkasy where pokoj = ? ")));
+        QFile konv(file(QStringLiteral("konv.sql")));
+        QVERIFY(konv.open(QIODevice::ReadOnly));
+        QCOMPARE(konv.readAll(), QByteArray("create table ") + ws_->bill.pracTab.toUtf8() +
+                                     " (select * From re_zkasy where pokoj = \"201\"\r\n"
+                                     "and ((cislouctu is null) or (length(cislouctu) = 0)))\r\n");
+    }
+
+    // A room number full of SQL is a value, not a statement: it finds no
+    // room and changes nothing.
+    void roomNumberIsNeverPartOfTheStatement() {
+        prompter_.expectMessages(1);
+        TForm1& f = start(QStringLiteral("201\" or \"1\"=\"1"));
+        QCOMPARE(lastMessage().text, QStringLiteral("Neznámé číslo pokoje! Pokoj: 201\" or \"1\"=\"1!"));
+        QCOMPARE(f.msprac->rowCount(), 0);
     }
 
     void startForAnUnknownRoom() {
+        prompter_.expectMessages(1);
         TForm1& f = start(QStringLiteral("999"));
         QVERIFY(!f.splash());
         QCOMPARE(prompter_.messages.size(), 1);
@@ -224,7 +237,65 @@ private Q_SLOTS:
         }
         form_.reset();
         TForm1& again = start();
-        QCOMPARE(again.size(), QSize(900, 600));
+        QCOMPARE(again.geometry(), QRect(40, 50, 900, 600));
+    }
+
+    // A placement saved on a screen that is gone, or larger than this one,
+    // comes back onto the screen and within it.
+    void placementComesBackOntoTheScreen_data() {
+        QTest::addColumn<QRect>("saved");
+        QTest::newRow("far right and below") << QRect(5000, 4000, 900, 600);
+        QTest::newRow("left of the screen") << QRect(-3000, 10, 900, 600);
+        QTest::newRow("larger than the screen") << QRect(0, 0, 6000, 5000);
+        QTest::newRow("partly below") << QRect(100, 1200, 900, 600);
+    }
+    void placementComesBackOntoTheScreen() {
+        QFETCH(QRect, saved);
+        writeWindowsFile(file(QStringLiteral("trask.INI")),
+                         QStringLiteral("[MySQL]\nIP=%1\nUser=%2\nPassword=%3\nPort=%4\n"
+                                        "[TForm1]\nLeft=%5\nTop=%6\nWidth=%7\nHeight=%8\n")
+                             .arg(testdb::settings().host, testdb::settings().user, testdb::settings().password)
+                             .arg(testdb::settings().port)
+                             .arg(saved.x())
+                             .arg(saved.y())
+                             .arg(saved.width())
+                             .arg(saved.height()));
+        TForm1& f = start();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2(screen.contains(f.frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(f.frameGeometry().x())
+                                .arg(f.frameGeometry().y())
+                                .arg(f.frameGeometry().width())
+                                .arg(f.frameGeometry().height())));
+    }
+
+    // Whatever size the window takes, the newest bill stays in sight.
+    void newestBillInSightAtEverySize_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("smallest") << QSize(800, 520);
+        QTest::newRow("middle") << QSize(1024, 700);
+    }
+    void newestBillInSightAtEverySize() {
+        QFETCH(QSize, size);
+        testdb::exec(QStringLiteral("insert into re_zkasy (pokoj, cislouctu, datumuctu, cisloz, celkem) "
+                                    "select '301', 27000000 + seq, '2027-01-01', seq, 10 from seq_1_to_200"));
+        writeWindowsFile(file(QStringLiteral("trask.INI")),
+                         QStringLiteral("[MySQL]\nIP=%1\nUser=%2\nPassword=%3\nPort=%4\n"
+                                        "[TForm1]\nLeft=0\nTop=0\nWidth=%5\nHeight=%6\n")
+                             .arg(testdb::settings().host, testdb::settings().user, testdb::settings().password)
+                             .arg(testdb::settings().port)
+                             .arg(size.width())
+                             .arg(size.height()));
+        TForm1& f = start();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QCOMPARE(currentBill(), f.msvyuc->rowCount() - 1);
+        QTRY_VERIFY(currentRowInSight(f.ExrxDBGrid1));
+        f.resize(size.width() + 100, size.height() - 100 < 520 ? 520 : size.height() - 100);
+        QTRY_VERIFY(currentRowInSight(f.ExrxDBGrid1));
+        f.resize(1200, 900);
+        QTRY_VERIFY(currentRowInSight(f.ExrxDBGrid1));
     }
 
     void calendarFill_data() {
@@ -308,10 +379,12 @@ private Q_SLOTS:
         prompter_.textAnswers.enqueue(QStringLiteral("26001002"));
         f.hledatet1Click();
         QCOMPARE(prompter_.textPrompts.last(), QStringLiteral("Vložte číslo účtu"));
+        QCOMPARE(prompter_.textCaptions.last(), QStringLiteral("Vyúčtování"));
         QCOMPARE(currentBill(), 2);
         QVERIFY(prompter_.messages.isEmpty());
 
         prompter_.textAnswers.enqueue(QStringLiteral("123")); // stored as 00123
+        prompter_.expectMessages(1);
         f.hledatet1Click();
         QCOMPARE(lastMessage().text, QStringLiteral("Doklad nenalezen!"));
         QCOMPARE(lastMessage().caption, QStringLiteral("Hotel - účtování"));
@@ -327,6 +400,7 @@ private Q_SLOTS:
         prompter_.answers.enqueue(1);
         f.mxcalendar1DateClick(QDate(2026, 3, 3));
         prompter_.textAnswers.enqueue(QStringLiteral("00123"));
+        prompter_.expectMessages(1);
         f.hledatet1Click();
         QCOMPARE(lastMessage().text, QStringLiteral("Doklad nenalezen!"));
     }
@@ -374,6 +448,7 @@ private Q_SLOTS:
 
     void helpWithoutAViewer() {
         TForm1& f = start();
+        prompter_.expectMessages(1);
         f.suiButton2->click();
         QCOMPARE(
             lastMessage().text,
@@ -391,7 +466,7 @@ private Q_SLOTS:
 
     void programTab() {
         TForm1& f = start();
-        QCOMPARE(f.OvcLabel5->text(), QStringLiteral("interní název: trask\nverze: 1.5.0.84"));
+        QCOMPARE(f.OvcLabel5->text(), QStringLiteral("interní název: trask\nverze: " NOCLEX_FILE_VERSION));
         QVERIFY(f.OvcLabel4->text().contains(QString::number(QDate::currentDate().year())));
         QCOMPARE(f.OvcLabel4->text().count(u'\n'), 3);
         QCOMPARE(f.OvcLabel1->text(), QStringLiteral("vyúčtování pokoje"));
@@ -402,7 +477,10 @@ private Q_SLOTS:
         const int before = ws_->trace.recent().size();
         f.aboutTabClick(1);
         const QString first = f.suiMemo1->toPlainText();
+        testdb::exec(QStringLiteral("create table zzz_new (a int)"));
         f.aboutTabClick(1);
+        QVERIFY(!first.contains(QStringLiteral("ZZZ_NEW")));
+        QVERIFY(f.suiMemo1->toPlainText().contains(QStringLiteral("ZZZ_NEW"))); // read again, not kept
         int versions = 0;
         for (int i = std::max(0, before - 100); i < ws_->trace.recent().size(); ++i)
             versions += ws_->trace.recent()[i].contains(QStringLiteral("select @@global.version as vers"));
@@ -415,14 +493,13 @@ private Q_SLOTS:
                  QStringLiteral("Data:   ") + testdb::scalar(QStringLiteral("select @@datadir")).toString());
         QVERIFY(lines[3].startsWith(QStringLiteral("Připoj.: ")));
         QVERIFY(lines[3].mid(9).toInt() >= 2);
-        QVERIFY(lines.contains(QStringLiteral("   noclex")));
+        QVERIFY(lines.contains(QStringLiteral("   ") + testdb::settings().user));
         const int tables = int(lines.indexOf(QStringLiteral("Tabulky:")));
         QVERIFY(tables > 4);
         const int reZkasy = int(lines.indexOf(QStringLiteral("RE_ZKASY")));
         QVERIFY(reZkasy > tables);
         QVERIFY(lines[reZkasy + 1].endsWith(QStringLiteral(" řád.")));
         QCOMPARE(lines[reZkasy + 2], QStringLiteral("    vol.")); // no free-space comment
-        Q_UNUSED(first);
     }
 
     void freeSpaceOfAComment_data() {
@@ -477,19 +554,116 @@ private Q_SLOTS:
         QCOMPARE(calc.display(), QStringLiteral("2.96"));
         calc.press(QStringLiteral("MC"));
         QVERIFY(!calc.hasMemory());
-        calc.press(QStringLiteral("7"));
-        calc.press(QStringLiteral("/"));
-        calc.press(QStringLiteral("0"));
-        calc.press(QStringLiteral("="));
-        QCOMPARE(calc.display(), QStringLiteral("0.00")); // no crash on division by zero
+    }
+
+    // Division by zero and results too large for the display show "E"
+    // until C or CE; nothing else is taken meanwhile.
+    void calculatorError_data() {
+        QTest::addColumn<QStringList>("keys");
+        QTest::newRow("division by zero") << QStringList{"7", "/", "0", "="};
+        QTest::newRow("division by zero, then an operator") << QStringList{"7", "/", "0", "+"};
+        QTest::newRow("overflow") << QStringList{"9", "9", "9", "9", "9", "9", "9", "9", "*", "9", "9", "9",
+                                                 "9", "9", "9", "9", "9", "="};
+        QTest::newRow("overflow by repeated operator")
+            << QStringList{"9", "9", "9", "9", "9", "9", "9", "9", "9", "*", "9", "9", "9", "9", "9", "9", "9", "*"};
+    }
+    void calculatorError() {
+        QFETCH(QStringList, keys);
+        CalculatorEngine calc;
+        for (const QString& key : keys)
+            calc.press(key);
+        QCOMPARE(calc.display(), QStringLiteral("E"));
+        calc.press(QStringLiteral("5"));
+        QCOMPARE(calc.display(), QStringLiteral("E"));
+        calc.press(QStringLiteral("C"));
+        QCOMPARE(calc.display(), QStringLiteral("0.00"));
+        for (const char* key : {"4", "+", "1", "="})
+            calc.press(QString::fromUtf8(key));
+        QCOMPARE(calc.display(), QStringLiteral("5.00"));
     }
 
     void hostSystemFacts() {
         HostSystemInfo host;
-        QCOMPARE(host.processorVendor().size(), 12);
+#if defined(__x86_64__) || defined(__i386__) || defined(_M_X64) || defined(_M_IX86)
+        QCOMPARE(host.processorVendor().size(), 12); // the CPUID vendor text
+#else
+        QVERIFY(!host.processorVendor().isEmpty());
+#endif
         QVERIFY(host.memory().totalKb > 0);
         QVERIFY(host.memory().loadPercent >= 0 && host.memory().loadPercent <= 100);
         QVERIFY(host.osVersion().contains(u'.'));
+    }
+
+    // A statement that fails in the middle of a handler ends that handler
+    // only: the clerk reads why, and the window carries on.
+    void databaseBrokenInTheMiddleOfAHandler() {
+        TForm1& f = start();
+        testdb::exec(QStringLiteral("rename table re_zkasy to re_zkasy_away"));
+        prompter_.expectMessages(1);
+        f.suiButton10->click(); // "D": all bills again
+        const Message& m = lastMessage();
+        QVERIFY2(m.text.startsWith(QStringLiteral("Chyba při práci s databází:\n")), qPrintable(m.text));
+        QVERIFY(m.text.contains(QStringLiteral("re_zkasy")));
+        QVERIFY(!m.text.contains(QStringLiteral("cast(cislouctu")));
+        QCOMPARE(m.icon, MessageIcon::Stop);
+        QCOMPARE(m.caption, QStringLiteral("Hotel - účtování"));
+        QCOMPARE(f.msvyuc->rowCount(), 0);
+
+        testdb::exec(QStringLiteral("rename table re_zkasy_away to re_zkasy"));
+        f.suiButton10->click();
+        QCOMPARE(billNumbers().size(), 6);
+        QVERIFY(f.isVisible());
+    }
+
+    // Messages and input prompts show markup as the characters typed.
+    void messagesArePlainText() {
+        QtPrompter real;
+        QString shownText;
+        Qt::TextFormat format = Qt::RichText;
+        QSize boxSize;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            shownText = box->text();
+            format = box->textFormat();
+            boxSize = box->size();
+            box->buttons().first()->click();
+        });
+        Message m;
+        m.caption = QStringLiteral("Hotel - účtování");
+        m.text = QStringLiteral("Neznámé číslo pokoje! Pokoj: <h1>101</h1>!\n") +
+                 QStringLiteral("řádek\n").repeated(200);
+        m.buttons = {{QStringLiteral("OK"), 1}};
+        QCOMPARE(real.showMessage(m), 1);
+        QCOMPARE(format, Qt::PlainText);
+        QVERIFY(shownText.startsWith(QStringLiteral("Neznámé číslo pokoje! Pokoj: <h1>101</h1>!")));
+        const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+        QVERIFY2(boxSize.height() <= screen.height() && boxSize.width() <= screen.width(),
+                 qPrintable(QStringLiteral("%1x%2").arg(boxSize.width()).arg(boxSize.height())));
+    }
+
+    // The tools panel shows the overview's background, not the style's.
+    void toolsTakeTheOverviewsBackground() {
+        writeLodgix(QStringLiteral("[TForm1]\nsuiThemeManager1_UIStyle=DeepBlue\n"));
+        TForm1& f = start();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        const QColor grid = f.ExrxDBGrid1->viewport()->grab().toImage().pixelColor(200, 300);
+        QCOMPARE(grid, QColor(Qt::white));
+        f.rmOutlookControl1->setCurrentIndex(2); // the logo page: nothing on it
+        QWidget* page = f.rmOutlookControl1->currentWidget();
+        QTRY_VERIFY(page->isVisible());
+        const QImage tools = page->grab().toImage();
+        QCOMPARE(tools.pixelColor(2, tools.height() - 3), grid);
+    }
+
+    // Without a writable monitor.sql the program runs on and says so once.
+    void traceFileThatCannotBeWritten() {
+        QVERIFY(QDir(dir_.path()).mkdir(QStringLiteral("monitor.sql")));
+        TForm1& f = start();
+        QVERIFY(f.statusBar()->currentMessage().contains(QStringLiteral("monitor.sql")));
+        QCOMPARE(f.msvyuc->rowCount(), 6);
+        QVERIFY(ws_->trace.writeFailed());
+        QVERIFY(QDir(dir_.path()).rmdir(QStringLiteral("monitor.sql")));
     }
 };
 

@@ -1,7 +1,7 @@
 // Profile files with the suite's semantics and the Windows-1250 code page.
-#include "platform/Cp1250.h"
-#include "platform/Formats.h"
-#include "platform/ProfileFile.h"
+#include "core/Cp1250.h"
+#include "core/Formats.h"
+#include "core/ProfileFile.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QFile>

@@ -29,9 +29,30 @@ class TestSingleInstance : public QObject {
     }
 
 private Q_SLOTS:
+    // Without a place for the lock the copy says so and starts anyway.
+    void lockThatCannotBeMade() {
+        QTemporaryDir dir;
+        const QString notAFolder = dir.filePath(QStringLiteral("file"));
+        writeWindowsFile(notAFolder, QStringLiteral("x"));
+        SingleInstance single(lockName(), user(), notAFolder + QStringLiteral("/tmp"));
+        QCOMPARE(single.acquire(), SingleInstance::Result::LockFailed);
+        QVERIFY(single.lockPath().startsWith(notAFolder));
+    }
+
+    // The lock is per account as the system knows it, not as the
+    // environment claims.
+    void userComesFromTheSystem() {
+        const QByteArray before = qgetenv("USER");
+        qputenv("USER", "somebody-else");
+        const std::optional<QString> name = HostSystemInfo().userName();
+        qputenv("USER", before);
+        QVERIFY(name.has_value());
+        QVERIFY(*name != QStringLiteral("somebody-else"));
+    }
+
     void secondCopyAsksTheFirstAndEnds() {
         SingleInstance first(lockName(), user());
-        QVERIFY(first.acquire());
+        QCOMPARE(first.acquire(), SingleInstance::Result::Acquired);
         QSignalSpy asked(&first, &SingleInstance::activationRequested);
 
         QTemporaryDir work;
@@ -79,7 +100,7 @@ private Q_SLOTS:
         }
         // With the first copy gone the program starts again.
         SingleInstance again(lockName(), user());
-        QVERIFY(again.acquire());
+        QCOMPARE(again.acquire(), SingleInstance::Result::Acquired);
     }
 };
 

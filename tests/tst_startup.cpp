@@ -8,9 +8,7 @@
 #include "app/Workstation.h"
 #include "app/sport.h"
 #include "db/NamedLock.h"
-#include "tests/support/FakeSystemInfo.h"
-#include "tests/support/ScriptedPrompter.h"
-#include "tests/support/TestDatabase.h"
+#include "tests/support/GuiTestBase.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,44 +20,13 @@
 #include <QTimer>
 #include <QToolButton>
 
-class TestStartup : public QObject {
+class TestStartup : public QObject, public GuiTestBase {
     Q_OBJECT
-    QTemporaryDir dir_; // the program's directory and the current directory
-    ScriptedPrompter prompter_;
-    FakeSystemInfo system_;
-    std::unique_ptr<Workstation> ws_;
-
-    QString file(const QString& name) const { return dir_.filePath(name); }
-    void writeOwnSettings(const ConnectionSettings& s) {
-        writeWindowsFile(file(QStringLiteral("trask.INI")),
-                         QStringLiteral("[MySQL]\nIP=%1\nUser=%2\nPassword=%3\nPort=%4\n")
-                             .arg(s.host, s.user, s.password)
-                             .arg(s.port));
-    }
-    // lodgix.ini pointing at the test server, followed by further sections.
-    void writeLodgix(const QString& furtherSections) {
-        const ConnectionSettings s = testdb::settings();
-        writeWindowsFile(file(QStringLiteral("lodgix.ini")),
-                         QStringLiteral("[MySql]\nIP=%1\nUser=%2\nPassword=%3\nPort=%4\n")
-                                 .arg(s.host, s.user, s.password)
-                                 .arg(s.port) +
-                             furtherSections);
-    }
-    QString monitorText() const {
-        QFile f(file(QStringLiteral("monitor.sql")));
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    }
 
 private Q_SLOTS:
-    void initTestCase() { QDir::setCurrent(dir_.path()); }
-    void init() {
-        for (const QString& name : QDir(dir_.path()).entryList(QDir::Files))
-            QFile::remove(file(name));
-        prompter_ = ScriptedPrompter();
-        system_ = FakeSystemInfo();
-        ws_ = std::make_unique<Workstation>(dir_.path(), QStringLiteral("trask"), prompter_, system_);
-    }
-    void cleanup() { ws_.reset(); }
+    void initTestCase() { enterProgramFolder(); }
+    void init() { freshWorkstation(); }
+    void cleanup() { finishTest(); }
 
     void workTableName_data() {
         QTest::addColumn<QString>("computer");
@@ -89,8 +56,8 @@ private Q_SLOTS:
     void unreadableComputerName() {
         system_.computer.reset();
         startup::assignWorkTableName(*ws_, QTime(10, 15, 7));
-        QCOMPARE(ws_->pracTab, QStringLiteral("_Unkno07"));
-        QCOMPARE(ws_->dofTab, QStringLiteral("_Unkno07_dof"));
+        QCOMPARE(ws_->bill.pracTab, QStringLiteral("_Unkno07"));
+        QCOMPARE(ws_->bill.dofTab, QStringLiteral("_Unkno07_dof"));
     }
 
     void ownSettingsAlone() {
@@ -102,8 +69,9 @@ private Q_SLOTS:
         QCOMPARE(s.user, QStringLiteral("recepce"));
         QCOMPARE(s.password, QStringLiteral("tajné"));
         QCOMPARE(s.port, 3310);
-        QCOMPARE(s.database, QStringLiteral("hotel"));
-        QCOMPARE(ws_->uctenkova, QStringLiteral("N"));
+        QCOMPARE(s.database, ws_->settings.database);
+        QCOMPARE(RunSettings().database, QStringLiteral("hotel"));
+        QCOMPARE(ws_->settings.uctenkova, QStringLiteral("N"));
     }
 
     void defaultsWithoutFiles() {
@@ -124,7 +92,7 @@ private Q_SLOTS:
         QCOMPARE(s.user, QStringLiteral("ownuser"));
         QCOMPARE(s.password, QStringLiteral("ownpw"));
         QCOMPARE(s.port, 3306);
-        QCOMPARE(ws_->uctenkova, QStringLiteral("a"));
+        QCOMPARE(ws_->settings.uctenkova, QStringLiteral("a"));
     }
 
     void lodgixOverridesEverything() {
@@ -136,7 +104,7 @@ private Q_SLOTS:
         QCOMPARE(s.user, QStringLiteral("hotel"));
         QCOMPARE(s.password, QStringLiteral("heslo"));
         QCOMPARE(s.port, 3320);
-        QCOMPARE(ws_->uctenkova, QStringLiteral("N"));
+        QCOMPARE(ws_->settings.uctenkova, QStringLiteral("N"));
     }
 
     void styleNames_data() {
@@ -157,7 +125,7 @@ private Q_SLOTS:
         writeWindowsFile(file(QStringLiteral("lodgix.ini")),
                          QStringLiteral("[TForm1]\nsuiThemeManager1_UIStyle=") + value + u'\n');
         startup::readIdentityAndLook(*ws_);
-        QCOMPARE(int(ws_->uiStyle), style);
+        QCOMPARE(int(ws_->settings.uiStyle), style);
     }
 
     void stylesDiffer() {
@@ -171,6 +139,15 @@ private Q_SLOTS:
                  QStringLiteral("QPushButton { color: red; }"));
         QCOMPARE(styleSheet(UiStyle::FromThemeFile, file(QStringLiteral("none.qss"))),
                  styleSheet(UiStyle::MacOS, QString()));
+        // A device or a huge file is not read at all.
+        QFile huge(file(QStringLiteral("huge.qss")));
+        QVERIFY(huge.open(QIODevice::WriteOnly));
+        QVERIFY(huge.resize(kThemeFileLimit + 1));
+        huge.close();
+        QCOMPARE(styleSheet(UiStyle::FromThemeFile, huge.fileName()), styleSheet(UiStyle::MacOS, QString()));
+        if (QFile::exists(QStringLiteral("/dev/zero")))
+            QCOMPARE(styleSheet(UiStyle::FromThemeFile, QStringLiteral("/dev/zero")),
+                     styleSheet(UiStyle::MacOS, QString()));
     }
 
     void identityTexts() {
@@ -181,27 +158,27 @@ private Q_SLOTS:
                            "[tform3]\nsuiEdit7_Text=26435451\nsuiEdit8_Text=CZ26435451\n"
                            "suiEdit9_Text=Zapsáno v OR u KS v Brně\n"
                            "[TForm1]\nsuiFileTheme1_ThemeFile=modre.qss\n"));
-        ws_->Item4 = QStringLiteral("stale");
+        ws_->identity.Item4 = QStringLiteral("stale");
         startup::readIdentityAndLook(*ws_);
-        QCOMPARE(ws_->Item0, QStringLiteral("Hotel Na Vyhlídce"));
-        QCOMPARE(ws_->Item1, QStringLiteral("Horní 15"));
-        QCOMPARE(ws_->Item2, QStringLiteral("588 56 Telč"));
-        QCOMPARE(ws_->Item3, QStringLiteral("tel. 567 213 444"));
-        QCOMPARE(ws_->Item4, QStringLiteral("recepce@example.cz"));
-        QCOMPARE(ws_->suiEdit7_Text, QStringLiteral("26435451"));
-        QCOMPARE(ws_->suiEdit8_Text, QStringLiteral("CZ26435451"));
-        QCOMPARE(ws_->suiEdit9_Text, QStringLiteral("Zapsáno v OR u KS v Brně"));
-        QCOMPARE(ws_->themeFile, file(QStringLiteral("modre.qss")));
-        QCOMPARE(ws_->uiStyle, UiStyle::MacOS);
+        QCOMPARE(ws_->identity.Item0, QStringLiteral("Hotel Na Vyhlídce"));
+        QCOMPARE(ws_->identity.Item1, QStringLiteral("Horní 15"));
+        QCOMPARE(ws_->identity.Item2, QStringLiteral("588 56 Telč"));
+        QCOMPARE(ws_->identity.Item3, QStringLiteral("tel. 567 213 444"));
+        QCOMPARE(ws_->identity.Item4, QStringLiteral("recepce@example.cz"));
+        QCOMPARE(ws_->identity.suiEdit7_Text, QStringLiteral("26435451"));
+        QCOMPARE(ws_->identity.suiEdit8_Text, QStringLiteral("CZ26435451"));
+        QCOMPARE(ws_->identity.suiEdit9_Text, QStringLiteral("Zapsáno v OR u KS v Brně"));
+        QCOMPARE(ws_->settings.themeFile, file(QStringLiteral("modre.qss")));
+        QCOMPARE(ws_->settings.uiStyle, UiStyle::MacOS);
     }
 
     void identityTextsClearedWithoutLodgix() {
-        ws_->Item0 = QStringLiteral("stale");
-        ws_->suiEdit9_Text = QStringLiteral("stale");
+        ws_->identity.Item0 = QStringLiteral("stale");
+        ws_->identity.suiEdit9_Text = QStringLiteral("stale");
         startup::readIdentityAndLook(*ws_);
-        QCOMPARE(ws_->Item0, QString());
-        QCOMPARE(ws_->suiEdit9_Text, QString());
-        QCOMPARE(ws_->uiStyle, UiStyle::MacOS);
+        QCOMPARE(ws_->identity.Item0, QString());
+        QCOMPARE(ws_->identity.suiEdit9_Text, QString());
+        QCOMPARE(ws_->settings.uiStyle, UiStyle::MacOS);
     }
 
     void busyWorkTableNameTakesTheNextSeconds() {
@@ -213,9 +190,9 @@ private Q_SLOTS:
         QVERIFY(namedlock::tryTake(other, startup::workTableLockName(QStringLiteral("RECEPC00"))));
 
         startup::assignWorkTableName(*ws_, QTime(10, 15, 59));
-        QCOMPARE(startup::connect(*ws_, testdb::settings()), startup::ConnectResult::Connected);
-        QCOMPARE(ws_->pracTab, QStringLiteral("RECEPC01"));
-        QCOMPARE(ws_->dofTab, QStringLiteral("RECEPC01_dof"));
+        QCOMPARE(startup::connect(*ws_, testdb::settings()).result, startup::ConnectResult::Connected);
+        QCOMPARE(ws_->bill.pracTab, QStringLiteral("RECEPC01"));
+        QCOMPARE(ws_->bill.dofTab, QStringLiteral("RECEPC01_dof"));
         // The name is held for the whole run.
         QVERIFY(!namedlock::tryTake(other, startup::workTableLockName(QStringLiteral("RECEPC01"))));
         ws_->mshotel.close();
@@ -225,7 +202,7 @@ private Q_SLOTS:
     void startAgainstTheServer() {
         testdb::resetHotel();
         testdb::exec(
-            QStringLiteral("insert into hotel.re_zkasy (pokoj, text, celkem, cislouctu, datumuctu, cisloz) "
+            QStringLiteral("insert into re_zkasy (pokoj, text, celkem, cislouctu, datumuctu, cisloz) "
                            "values ('101', 'a', 10, '', null, 1), ('102', 'b', 20, '26001001', "
                            "'2026-01-01', 2), ('103', 'c', 30, '26001002', '2026-01-01', 3)"));
         writeOwnSettings(testdb::settings());
@@ -235,12 +212,11 @@ private Q_SLOTS:
         TForm1& form = *forms.Form1;
         QVERIFY(!form.terminateRequested());
         QVERIFY(prompter_.messages.isEmpty());
-        QVERIFY(prompter_.systemErrors.isEmpty());
         QVERIFY(!form.splash());
         QVERIFY(form.LMDButton4->isHidden());
-        QCOMPARE(ws_->uiStyle, UiStyle::DeepBlue);
+        QCOMPARE(ws_->settings.uiStyle, UiStyle::DeepBlue);
         QCOMPARE(qApp->styleSheet(), styleSheet(UiStyle::DeepBlue, QString()));
-        QCOMPARE(ws_->Item0, QStringLiteral("Hotel Na Vyhlídce"));
+        QCOMPARE(ws_->identity.Item0, QStringLiteral("Hotel Na Vyhlídce"));
         QCOMPARE(form.msvyuc->rowCount(), 2);
         QCOMPARE(form.ExrxDBGrid1->currentIndex().row(), 1);
         QCOMPARE(form.msnevyuc->rowCount(), 1);
@@ -277,46 +253,111 @@ private Q_SLOTS:
         form.FormCreate();
         QVERIFY(!form.terminateRequested());
         QVERIFY(!form.LMDButton4->isHidden());
-        QCOMPARE(ws_->uctenkova, QStringLiteral("a"));
+        QCOMPARE(ws_->settings.uctenkova, QStringLiteral("a"));
     }
 
     void connectionFailure() {
         ConnectionSettings s = testdb::settings();
         s.port = 1; // nothing listens there
         writeOwnSettings(s);
+        prompter_.expectMessages(1);
         Forms forms(*ws_, QString()); // with the splash window
         QVERIFY(forms.Form1->terminateRequested());
         QCOMPARE(prompter_.messages.size(), 1);
         const Message& m = prompter_.messages.first();
-        QCOMPARE(m.text, QStringLiteral("Chyba připojení k SQL serveru!"));
+        QVERIFY2(m.text.startsWith(QStringLiteral("Chyba připojení k SQL serveru!\n"
+                                                  "Databázový server není dostupný: ")),
+                 qPrintable(m.text));
         QCOMPARE(m.caption, QStringLiteral("Hotel - účtování"));
         QCOMPARE(m.icon, MessageIcon::Stop);
         QCOMPARE(m.buttons, (QList<MessageButton>{{QStringLiteral("OK"), 1}}));
-        QCOMPARE(m.style, QStringLiteral("MacOs"));
         QCOMPARE(forms.all().size(), 8); // the other forms are still made
         QVERIFY(!forms.Form1->splash() || !forms.Form1->splash()->isVisible());
         QVERIFY(!ws_->mshotel.isOpen());
         QVERIFY(!monitorText().contains(QStringLiteral("select pokoj")));
     }
 
+    // The reason under the message tells the clerk what to fix.
+    void connectionFailureReasons_data() {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("wrong password") << QStringLiteral("spatne") << QString()
+                                        << QStringLiteral("Chybné jméno nebo heslo k databázi: ");
+        QTest::newRow("no database") << QString() << QStringLiteral("hotel_missing_here")
+                                     << QStringLiteral("Databáze hotel na serveru neexistuje: ");
+    }
+    void connectionFailureReasons() {
+        QFETCH(QString, password);
+        QFETCH(QString, database);
+        QFETCH(QString, reason);
+        ConnectionSettings s = testdb::settings();
+        if (!password.isEmpty())
+            s.password = password;
+        if (!database.isEmpty())
+            ws_->settings.database = database;
+        writeOwnSettings(s);
+        prompter_.expectMessages(1);
+        TForm1 form(*ws_, QStringLiteral("H"));
+        form.FormCreate();
+        QVERIFY(form.terminateRequested());
+        const QStringList lines = prompter_.messages.last().text.split(u'\n');
+        QCOMPARE(lines.first(), QStringLiteral("Chyba připojení k SQL serveru!"));
+        QVERIFY2(lines.value(1).startsWith(reason), qPrintable(lines.value(1)));
+        QVERIFY(!lines.value(1).contains(testdb::settings().password));
+    }
+
+    // A port no server can have gives the default, and the trace says so.
+    void portOutsideTheRangeGivesTheDefault_data() {
+        QTest::addColumn<QString>("port");
+        QTest::newRow("zero") << QStringLiteral("0");
+        QTest::newRow("too large") << QStringLiteral("70000");
+        QTest::newRow("negative") << QStringLiteral("-5");
+    }
+    void portOutsideTheRangeGivesTheDefault() {
+        QFETCH(QString, port);
+        writeWindowsFile(file(QStringLiteral("trask.INI")),
+                         QStringLiteral("[MySQL]\nIP=127.0.0.1\nPort=") + port + u'\n');
+        const ConnectionSettings s = startup::readConnectionSettings(*ws_);
+        QCOMPARE(s.port, 3306);
+        ConnectionSettings quick = s;
+        quick.connectTimeoutSeconds = 1;
+        ws_->mshotel.open(quick, nullptr);
+        QVERIFY(monitorText().contains(QStringLiteral(" ON 127.0.0.1:3306")));
+    }
+
+    // Notepad writes a byte-order mark before the first section.
+    void settingsFileWithByteOrderMark() {
+        QFile f(file(QStringLiteral("lodgix.ini")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("\xEF\xBB\xBF[MySql]\r\nIP=suite\r\n[TForm3.suiMemo3_Lines]\r\nItem0=Hotel U Lípy\r\n");
+        f.close();
+        QCOMPARE(startup::readConnectionSettings(*ws_).host, QStringLiteral("suite"));
+        startup::readIdentityAndLook(*ws_);
+        QCOMPARE(ws_->identity.Item0, QStringLiteral("Hotel U Lípy"));
+    }
+
     void failingOverviewShowsTheErrorAndSkipsTheRest() {
         testdb::resetHotel();
-        testdb::exec(QStringLiteral("drop table hotel.re_zkasy"));
+        testdb::exec(QStringLiteral("drop table re_zkasy"));
         writeOwnSettings(testdb::settings());
         writeLodgix(QStringLiteral("[TForm3.suiMemo3_Lines]\nItem0=Hotel\n"));
+        prompter_.expectMessages(1);
         TForm1 form(*ws_, QStringLiteral("H"));
         form.FormCreate();
         QVERIFY(!form.terminateRequested());
-        QCOMPARE(prompter_.systemErrors.size(), 1);
-        QVERIFY(prompter_.systemErrors.first().contains(QStringLiteral("re_zkasy")));
-        QCOMPARE(ws_->Item0, QString()); // the steps after the failing one did not run
+        const Message& m = prompter_.messages.last();
+        QVERIFY2(m.text.startsWith(QStringLiteral("Chyba při práci s databází:\n")), qPrintable(m.text));
+        QVERIFY(m.text.contains(QStringLiteral("re_zkasy")));
+        QVERIFY(!m.text.contains(QStringLiteral("select pokoj"))); // the statement goes to the trace only
+        QVERIFY(monitorText().contains(QStringLiteral("select pokoj")));
+        QCOMPARE(m.caption, QStringLiteral("Hotel - účtování"));
+        QCOMPARE(ws_->identity.Item0, QString()); // the steps after the failing one did not run
     }
 
     void splashStaysThreeWholeSeconds() {
         testdb::resetHotel();
         writeOwnSettings(testdb::settings());
-        QElapsedTimer sinceStart;
-        sinceStart.start();
         TForm1 form(*ws_, QString());
         form.FormCreate();
         QPointer<Splash> splash = form.splash();
@@ -324,21 +365,25 @@ private Q_SLOTS:
         QVERIFY(splash->isVisible());
         QVERIFY(splash->testAttribute(Qt::WA_DeleteOnClose));
         QCOMPARE(splash->size(), QSize(300, 200));
-        form.show(); // the first showing closes the splash when it is due
-        QVERIFY(sinceStart.elapsed() >= Splash::kMinimumMs);
+        clock_.advance(1000); // the connection took a second
+        form.show();          // the first showing returns at once ...
+        QVERIFY(form.isVisible());
+        QVERIFY(splash && splash->isVisible());
+        clock_.advance(1999);
+        QVERIFY(splash && splash->isVisible());
+        clock_.advance(1); // ... and the splash closes three seconds after its start
         QVERIFY(!splash || !splash->isVisible());
         QTRY_VERIFY(!splash); // destroyed once closed
     }
 
-    void splashWaitsFromItsStart() {
-        QPointer<Splash> splash = new Splash;
+    void splashOverdueClosesAtOnce() {
+        QPointer<Splash> splash = new Splash(clock_);
         splash->start();
-        bool dispatched = false;
-        QTimer::singleShot(100, splash, [&] { dispatched = true; });
+        clock_.advance(Splash::kMinimumMs + 500);
+        QCOMPARE(splash->elapsedMs(), Splash::kMinimumMs + 500);
         splash->closeWhenDue();
-        QVERIFY(splash->elapsedMs() >= Splash::kMinimumMs);
-        QVERIFY(dispatched); // window messages kept flowing meanwhile
-        QVERIFY(!splash->isVisible());
+        QVERIFY(!splash || !splash->isVisible());
+        QCOMPARE(clock_.pendingCount(), size_t(0));
         QTRY_VERIFY(!splash);
     }
 

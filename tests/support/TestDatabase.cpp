@@ -1,14 +1,23 @@
 #include "tests/support/TestDatabase.h"
 
 #include "db/Schema.h"
-#include "platform/Cp1250.h"
+#include "core/Cp1250.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QtGlobal>
 #include <stdexcept>
 
 namespace testdb {
+
+QString databaseName() {
+    QString program = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toLower();
+    program.replace(QRegularExpression(QStringLiteral("[^a-z0-9_]")), QStringLiteral("_"));
+    return QStringLiteral("hotel_") + program;
+}
 
 ConnectionSettings settings() {
     ConnectionSettings s;
@@ -18,13 +27,14 @@ ConnectionSettings settings() {
     s.password = qEnvironmentVariable("NOCLEX_TEST_DB_PASSWORD");
     if (s.host.isEmpty() || s.port == 0)
         qFatal("The test database is not set up: run the tests with scripts/test.sh");
+    s.database = databaseName();
     return s;
 }
 
 namespace {
 
 // The fixture's connection works on the server without a default database,
-// so it can drop and create hotel.
+// so it can drop and create the test database.
 Connection& fixture() {
     static Connection* c = [] {
         auto* conn = new Connection(QStringLiteral("fixture"), nullptr);
@@ -42,9 +52,10 @@ Connection& fixture() {
 
 void resetHotel() {
     Connection& c = fixture();
-    c.exec(QStringLiteral("drop database if exists hotel"));
-    c.exec(QStringLiteral("create database hotel character set cp1250 collate cp1250_czech_cs"));
-    c.exec(QStringLiteral("use hotel"));
+    const QString name = databaseName();
+    c.exec(QStringLiteral("drop database if exists ") + name);
+    c.exec(QStringLiteral("create database ") + name + QStringLiteral(" character set cp1250 collate cp1250_czech_cs"));
+    c.exec(QStringLiteral("use ") + name);
     schema::createSuiteTables(c);
 }
 

@@ -1,20 +1,25 @@
 #pragma once
 // The private test server (started by the test command) and a fresh database
-// hotel with the suite's tables for every test.
+// with the suite's tables for every test. Each test program has a database of
+// its own (named after the program), so the programs run side by side.
 #include "db/Connection.h"
 
 #include <QString>
 
 namespace testdb {
 
+// The database of this test program, e.g. hotel_tst_mainwindow.
+QString databaseName();
+
 // Address and account of the test server, from the environment that the
-// test command sets.
+// test command sets, with this program's database.
 ConnectionSettings settings();
 
-// Drops and re-creates the database hotel with the suite's tables.
+// Drops and re-creates this program's database with the suite's tables.
 void resetHotel();
 
-// Runs a statement on a connection of the fixture's own.
+// Runs a statement in this program's database on a connection of the
+// fixture's own.
 void exec(const QString& sql);
 QVariant scalar(const QString& sql);
 

@@ -16,11 +16,13 @@ public:
     const QStringList& tape() const { return tape_; }
     double memory() const { return memory_; }
     bool hasMemory() const { return memory_ != 0; }
+    bool hasError() const { return error_; }
 
 private:
     double current() const;
     void applyPending();
     void showValue(double value);
+    void fail();
 
     QString entry_ = QStringLiteral("0");
     bool entering_ = false;
@@ -28,6 +30,7 @@ private:
     QString pending_;
     double memory_ = 0;
     QStringList tape_;
+    bool error_ = false;
 };
 
 class Calculator : public QWidget {

@@ -1,4 +1,4 @@
-#include "platform/Formats.h"
+#include "core/Formats.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "platform/Cp1250.h"
+#include "core/Cp1250.h"
 
 #include <QHash>
 

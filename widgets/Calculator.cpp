@@ -1,6 +1,6 @@
-#include "app/Calculator.h"
+#include "widgets/Calculator.h"
 
-#include "platform/Formats.h"
+#include "core/Formats.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace {
 QString twoDecimals(double v) {
@@ -19,8 +20,24 @@ double CalculatorEngine::current() const {
     return entry_.toDouble();
 }
 
+// Beyond this the two-decimal display no longer shows the value exactly.
+constexpr double kLargest = 1e15;
+
 void CalculatorEngine::showValue(double value) {
+    if (!std::isfinite(value) || std::fabs(value) >= kLargest) {
+        fail();
+        return;
+    }
     entry_ = formats::sqlNumber(value);
+    entering_ = false;
+}
+
+// Division by zero or a result too large: "E" until C or CE.
+void CalculatorEngine::fail() {
+    error_ = true;
+    accumulator_ = 0;
+    pending_.clear();
+    entry_ = QStringLiteral("0");
     entering_ = false;
 }
 
@@ -32,13 +49,20 @@ void CalculatorEngine::applyPending() {
         accumulator_ -= x;
     else if (pending_ == QStringLiteral("*"))
         accumulator_ *= x;
+    else if (pending_ == QStringLiteral("/") && x == 0)
+        return fail();
     else if (pending_ == QStringLiteral("/"))
-        accumulator_ = x == 0 ? 0 : accumulator_ / x;
+        accumulator_ = accumulator_ / x;
     else
         accumulator_ = x;
 }
 
 void CalculatorEngine::press(const QString& key) {
+    if (error_) {
+        if (key != QStringLiteral("C") && key != QStringLiteral("CE"))
+            return;
+        error_ = false;
+    }
     if (key.size() == 1 && key[0].isDigit()) {
         if (!entering_ || entry_ == QStringLiteral("0"))
             entry_.clear();
@@ -54,14 +78,19 @@ void CalculatorEngine::press(const QString& key) {
                key == QStringLiteral("/")) {
         tape_ << twoDecimals(current()) + u' ' + key;
         applyPending();
+        if (error_)
+            return;
         pending_ = key;
         showValue(accumulator_);
     } else if (key == QStringLiteral("=")) {
         tape_ << twoDecimals(current()) + QStringLiteral(" =");
         applyPending();
+        if (error_)
+            return;
         pending_.clear();
         showValue(accumulator_);
-        tape_ << twoDecimals(accumulator_) + QStringLiteral(" *");
+        if (!error_)
+            tape_ << twoDecimals(accumulator_) + QStringLiteral(" *");
     } else if (key == QStringLiteral("%")) {
         showValue(accumulator_ * current() / 100);
     } else if (key == QStringLiteral("±")) {
@@ -93,6 +122,8 @@ void CalculatorEngine::press(const QString& key) {
 }
 
 QString CalculatorEngine::display() const {
+    if (error_)
+        return QStringLiteral("E");
     return entering_ ? entry_ : twoDecimals(current());
 }
 

@@ -1,6 +1,6 @@
-#include "platform/ProfileFile.h"
+#include "core/ProfileFile.h"
 
-#include "platform/Cp1250.h"
+#include "core/Cp1250.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -44,7 +44,11 @@ ProfileFile::ProfileFile(QString path) : path_(std::move(path)) {
     if (!f.open(QIODevice::ReadOnly))
         return;
     exists_ = true;
-    QString text = cp1250::decode(f.readAll());
+    // Notepad saves "UTF-8" with a byte-order mark; such a file is read as
+    // UTF-8 and written back the same way, so its own editor still reads it.
+    QByteArray bytes = f.readAll();
+    utf8_ = bytes.startsWith("\xEF\xBB\xBF");
+    QString text = utf8_ ? QString::fromUtf8(bytes.mid(3)) : cp1250::decode(bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
     lines_ = text.split(u'\n');
@@ -126,9 +130,9 @@ bool ProfileFile::save() const {
     QSaveFile f(path_);
     if (!f.open(QIODevice::WriteOnly))
         return false;
-    QByteArray bytes;
+    QByteArray bytes = utf8_ ? QByteArray("\xEF\xBB\xBF") : QByteArray();
     for (const QString& line : lines_)
-        bytes += cp1250::encode(line) + "\r\n";
+        bytes += (utf8_ ? line.toUtf8() : cp1250::encode(line)) + "\r\n";
     f.write(bytes);
     return f.commit();
 }

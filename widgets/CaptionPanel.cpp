@@ -1,9 +1,10 @@
-#include "app/CaptionPanel.h"
+#include "widgets/CaptionPanel.h"
 
-#include "app/CaptionBar.h"
+#include "widgets/CaptionBar.h"
 
 #include <QApplication>
 #include <QSplitter>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -40,17 +41,36 @@ void CaptionPanel::fold(int stepPixels) {
         return;
     folded_ = true;
     heightBeforeFold_ = height();
-    auto* splitter = qobject_cast<QSplitter*>(parentWidget());
-    const int target = captionHeight();
-    if (stepPixels > 0) {
-        for (int h = height() - stepPixels; h > target; h -= stepPixels) {
-            setMaximumHeight(h);
-            QApplication::processEvents();
-        }
+    if (stepPixels <= 0)
+        return finishFold();
+    // The steps run on a timer, so no click is handled in the middle of
+    // whatever asked for the fold.
+    stepPixels_ = stepPixels;
+    stepHeight_ = height();
+    if (!stepTimer_) {
+        stepTimer_ = new QTimer(this);
+        stepTimer_->setInterval(10);
+        connect(stepTimer_, &QTimer::timeout, this, &CaptionPanel::foldStep);
     }
+    stepTimer_->start();
+}
+
+void CaptionPanel::foldStep() {
+    stepHeight_ -= stepPixels_;
+    if (!folded_ || stepHeight_ <= captionHeight()) {
+        stepTimer_->stop();
+        if (folded_)
+            finishFold();
+        return;
+    }
+    setMaximumHeight(stepHeight_);
+}
+
+void CaptionPanel::finishFold() {
+    const int target = captionHeight();
     content_->hide();
     setMaximumHeight(target);
-    if (splitter) {
+    if (auto* splitter = qobject_cast<QSplitter*>(parentWidget())) {
         QList<int> sizes = splitter->sizes();
         const int i = splitter->indexOf(this);
         const int freed = sizes[i] - target;
@@ -60,12 +80,17 @@ void CaptionPanel::fold(int stepPixels) {
     }
     if (foldButton_)
         foldButton_->setArrowType(Qt::UpArrow);
+    foldDone_ = true;
+    Q_EMIT folded();
 }
 
 void CaptionPanel::unfold() {
     if (!folded_)
         return;
     folded_ = false;
+    foldDone_ = false;
+    if (stepTimer_)
+        stepTimer_->stop();
     content_->show();
     setMaximumHeight(QWIDGETSIZE_MAX);
     if (auto* splitter = qobject_cast<QSplitter*>(parentWidget())) {

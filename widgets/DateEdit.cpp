@@ -1,6 +1,6 @@
-#include "app/DateEdit.h"
+#include "widgets/DateEdit.h"
 
-#include "platform/Formats.h"
+#include "core/Formats.h"
 
 DateEdit::DateEdit(QWidget* parent) : QLineEdit(parent) {
     setInputMask(QStringLiteral("99.99.9999; "));

@@ -1,4 +1,4 @@
-#include "app/Navigator.h"
+#include "widgets/Navigator.h"
 
 #include <QHBoxLayout>
 #include <QStyle>

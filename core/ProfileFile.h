@@ -2,6 +2,7 @@
 // A settings file in the Windows profile layout ("[section]", "key=value"),
 // read and written the way the suite's other programs see it: section and key
 // names without regard to letter case, text in Windows-1250, CR LF line ends.
+// A file that begins with a UTF-8 byte-order mark is read and kept as UTF-8.
 #include <QString>
 #include <QStringList>
 
@@ -34,5 +35,6 @@ private:
 
     QString path_;
     bool exists_ = false;
+    bool utf8_ = false; // the file began with a UTF-8 byte-order mark
     QStringList lines_;
 };

@@ -1,4 +1,4 @@
-#include "app/PictureBox.h"
+#include "widgets/PictureBox.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
-#include "app/SidePanel.h"
+#include "widgets/SidePanel.h"
 
-#include "app/CaptionBar.h"
+#include "widgets/CaptionBar.h"
 
 #include <QMouseEvent>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "app/CaptionBar.h"
+#include "widgets/CaptionBar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

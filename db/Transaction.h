@@ -1,0 +1,21 @@
+#pragma once
+// Work that must not be left half done: begun on construction, rolled back
+// when the scope is left without commit() (an exception on the way, say).
+// Begin, commit and rollback are traced like every statement. DDL would
+// commit the open transaction behind our back, so checked builds refuse it
+// inside one.
+class Connection;
+
+class Transaction {
+public:
+    explicit Transaction(Connection& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void commit();
+
+private:
+    Connection& db_;
+    bool open_ = false;
+};

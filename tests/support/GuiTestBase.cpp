@@ -1,0 +1,62 @@
+#include "tests/support/GuiTestBase.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+void GuiTestBase::enterProgramFolder() {
+    QDir::setCurrent(dir_.path());
+}
+
+void GuiTestBase::freshWorkstation() {
+    form_.reset();
+    ws_.reset();
+    for (const QString& name : QDir(dir_.path()).entryList(QDir::Files))
+        QFile::remove(file(name));
+    prompter_ = ScriptedPrompter();
+    modal_ = ScriptedModalRunner();
+    system_ = FakeSystemInfo();
+    clock_ = ManualClock();
+    ws_ = std::make_unique<Workstation>(dir_.path(), QStringLiteral("trask"),
+                                        Seams{prompter_, modal_, system_, clock_, nullptr});
+    ws_->settings.database = testdb::databaseName();
+}
+
+void GuiTestBase::finishTest() {
+    form_.reset();
+    ws_.reset();
+    qApp->setStyleSheet(QString());
+    QVERIFY2(prompter_.unscripted.isEmpty(), qPrintable(prompter_.unscripted.join(QStringLiteral(" | "))));
+    QVERIFY2(prompter_.answers.isEmpty(), "scripted answers were left over");
+    QVERIFY2(modal_.unscripted.isEmpty(), qPrintable(modal_.unscripted.join(u',')));
+    QVERIFY2(modal_.leftOpen.isEmpty(), qPrintable(modal_.leftOpen.join(u',')));
+}
+
+void GuiTestBase::writeOwnSettings(const ConnectionSettings& s) {
+    writeWindowsFile(file(QStringLiteral("trask.INI")),
+                     QStringLiteral("[MySQL]\nIP=%1\nUser=%2\nPassword=%3\nPort=%4\n")
+                         .arg(s.host, s.user, s.password)
+                         .arg(s.port));
+}
+
+void GuiTestBase::writeLodgix(const QString& furtherSections) {
+    const ConnectionSettings s = testdb::settings();
+    writeWindowsFile(file(QStringLiteral("lodgix.ini")),
+                     QStringLiteral("[MySql]\nIP=%1\nUser=%2\nPassword=%3\nPort=%4\n")
+                             .arg(s.host, s.user, s.password)
+                             .arg(s.port) +
+                         furtherSections);
+}
+
+TForm1& GuiTestBase::start(const QString& argument) {
+    form_ = std::make_unique<TForm1>(*ws_, argument);
+    form_->FormCreate();
+    form_->show();
+    return *form_;
+}
+
+QString GuiTestBase::monitorText() const {
+    QFile f(file(QStringLiteral("monitor.sql")));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}

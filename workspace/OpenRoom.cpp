@@ -1,0 +1,68 @@
+#include "workspace/OpenRoom.h"
+
+#include "app/Workstation.h"
+#include "core/Cp1250.h"
+#include "core/Formats.h"
+#include "db/WorkTable.h"
+
+#include <QFile>
+
+namespace workspace {
+
+namespace {
+
+// konv.sql only records the statement that made the working table.
+void recordStatement(const QString& statement) {
+    QString text = statement;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\n', QStringLiteral("\r\n"));
+    QFile f(QStringLiteral("konv.sql"));
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(cp1250::encode(text) + "\r\n");
+}
+
+} // namespace
+
+OpenedBill openRoom(Workstation& ws, const QString& room, const QDate& today) {
+    Connection& db = ws.mshotel;
+    const QString& table = ws.bill.pracTab;
+    worktable::drop(db, table);
+    recordStatement(worktable::roomStatement(db, table, room));
+    worktable::createForRoom(db, table, room);
+    worktable::addOriginalFlag(db, table);
+    worktable::markAll(db, table, QStringLiteral("N"));
+    OpenedBill opened;
+    opened.stay = *NaplnPobyt(ws, today, true);
+    opened.total = NaplnCelkem(ws);
+    return opened;
+}
+
+std::optional<StayFields> NaplnPobyt(Workstation& ws, const QDate& today, bool fallback) {
+    const worktable::Rows rows = worktable::readRows(ws.mshotel, ws.bill.pracTab);
+    const qsizetype typ = rows.fields.indexOf(QStringLiteral("typ"));
+    const qsizetype odda = rows.fields.indexOf(QStringLiteral("odda"));
+    const qsizetype doda = rows.fields.indexOf(QStringLiteral("doda"));
+    const qsizetype zapokoj = rows.fields.indexOf(QStringLiteral("zapokoj"));
+    std::optional<StayFields> found;
+    for (const QVariantList& row : rows.rows) {
+        if (row[typ].toString() != QStringLiteral("U") || row[odda].isNull())
+            continue;
+        StayFields f;
+        f.from = row[odda].toDate();
+        f.to = row[doda].toDate();
+        f.pricePerNight = formats::sqlNumber(row[zapokoj].toDouble());
+        found = f;
+    }
+    if (found || !fallback)
+        return found;
+    StayFields none;
+    none.to = today;
+    return none;
+}
+
+QString NaplnCelkem(Workstation& ws) {
+    const std::optional<double> sum = worktable::total(ws.mshotel, ws.bill.pracTab);
+    return formats::formatFloat(QStringLiteral("#####0.00 Kč"), sum.value_or(0));
+}
+
+} // namespace workspace

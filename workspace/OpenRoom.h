@@ -1,0 +1,39 @@
+#pragma once
+// Opening a room: its open charges become the workstation's working table,
+// and the stay period, price per night and total come back for the window.
+#include <QDate>
+#include <QString>
+#include <optional>
+
+class Workstation;
+
+namespace workspace {
+
+// The stay strip of the main window as the accommodation charge gives it.
+struct StayFields {
+    std::optional<QDate> from; // empty: the first-day editor is cleared
+    QDate to;
+    // Price per night in general number format; nothing: the box keeps its text.
+    std::optional<QString> pricePerNight;
+};
+
+struct OpenedBill {
+    StayFields stay;
+    QString total; // "#####0.00 Kč"
+};
+
+// Copies the room's open charges into a fresh working table (whatever it
+// held before is dropped), records the create statement in konv.sql and
+// reads the stay fields (today is the last day when there is no
+// accommodation charge).
+OpenedBill openRoom(Workstation& ws, const QString& room, const QDate& today);
+
+// The stay fields from the working table's accommodation rows: the last row
+// of type "U" with a first day wins. With fallback, no such row gives an
+// empty first day and today as the last; without it, nothing.
+std::optional<StayFields> NaplnPobyt(Workstation& ws, const QDate& today, bool fallback);
+
+// The working table's plain total as the total label shows it.
+QString NaplnCelkem(Workstation& ws);
+
+} // namespace workspace

@@ -42,6 +42,7 @@ ConnectionSettings readConnectionSettings(Workstation& ws) {
     if (s.port < 1 || s.port > 65535)
         s.port = 3306; // the trace's connect line shows the port really used
     s.database = ws.settings.database;
+    s.connectTimeoutSeconds = ws.settings.connectTimeoutSeconds;
     s.readTimeoutSeconds = ws.settings.readTimeoutSeconds;
     return s;
 }

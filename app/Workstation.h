@@ -41,7 +41,8 @@ struct RunSettings {
     QString themeFile;
     // The suite's database; only tests name another one.
     QString database = QStringLiteral("hotel");
-    // How long a statement may wait for the server's answer.
+    // How long connecting and a statement may wait for the server.
+    int connectTimeoutSeconds = 5;
     int readTimeoutSeconds = 60;
 };
 

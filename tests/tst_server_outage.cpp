@@ -139,6 +139,7 @@ private Q_SLOTS:
     void pausedServerAtStart() {
         writeOwnSettings(ownServer());
         ws_->settings.database = QStringLiteral("hotel");
+        ws_->settings.connectTimeoutSeconds = 1;
         QVERIFY(::kill(pid_t(serverPid()), SIGSTOP) == 0);
         prompter_.expectMessages(1);
         QElapsedTimer took;
@@ -147,7 +148,7 @@ private Q_SLOTS:
         const qint64 ms = took.elapsed();
         ::kill(pid_t(serverPid()), SIGCONT);
         QVERIFY(forms.Form1->terminateRequested());
-        QVERIFY2(ms < (ConnectionSettings().connectTimeoutSeconds + 3) * 1000, qPrintable(QString::number(ms)));
+        QVERIFY2(ms < 1000 + 2000, qPrintable(QString::number(ms)));
         QVERIFY2(prompter_.messages.last().text.startsWith(QStringLiteral("Chyba připojení k SQL serveru!\n")),
                  qPrintable(prompter_.messages.last().text));
     }
@@ -155,7 +156,8 @@ private Q_SLOTS:
     // A running program whose server stops answering shows the error
     // instead of freezing.
     void pausedServerWhileRunning() {
-        ws_->settings.readTimeoutSeconds = 2;
+        ws_->settings.readTimeoutSeconds = 1;
+        ws_->settings.connectTimeoutSeconds = 1;
         TForm1& f = startOnOwnServer();
         QVERIFY(::kill(pid_t(serverPid()), SIGSTOP) == 0);
         prompter_.expectMessages(1);
@@ -164,7 +166,7 @@ private Q_SLOTS:
         f.suiButton10->click();
         const qint64 ms = took.elapsed();
         ::kill(pid_t(serverPid()), SIGCONT);
-        QVERIFY2(ms < 20000, qPrintable(QString::number(ms)));
+        QVERIFY2(ms < 1000 + 1000 + 3000, qPrintable(QString::number(ms)));
         QVERIFY(prompter_.messages.last().text.startsWith(QStringLiteral("Spojení s databází bylo přerušeno:\n")));
         f.suiButton10->click(); // the server answers again
         QCOMPARE(f.msvyuc->rowCount(), 2);

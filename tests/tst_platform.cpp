@@ -2,9 +2,16 @@
 #include "core/Cp1250.h"
 #include "core/Formats.h"
 #include "core/ProfileFile.h"
+#include "platform/ModalRunner.h"
+#include "tests/support/ScriptedModalRunner.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QDialog>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -13,7 +20,60 @@ class TestPlatform : public QObject {
     QTemporaryDir dir_;
     QString path(const QString& name) const { return dir_.filePath(name); }
 
+    // A small form with a field and a button that accepts it.
+    struct Form : QDialog {
+        QLineEdit* field = new QLineEdit(this);
+        QPushButton* write = new QPushButton(QStringLiteral("Zapsat"), this);
+        Form() {
+            setObjectName(QStringLiteral("detail"));
+            auto* layout = new QVBoxLayout(this);
+            layout->addWidget(field);
+            layout->addWidget(write);
+            connect(write, &QPushButton::clicked, this, &QDialog::accept);
+        }
+    };
+
 private Q_SLOTS:
+    // The program's runner runs the form's own loop; the test's runner acts
+    // inside the form and returns how it ended.
+    void modalForms() {
+        Form form;
+        QtModalRunner real;
+        QTimer::singleShot(0, &form, [&] {
+            form.field->setText(QStringLiteral("Snídaně"));
+            form.write->click();
+        });
+        QCOMPARE(real.run(form), int(QDialog::Accepted));
+        QCOMPARE(form.field->text(), QStringLiteral("Snídaně"));
+
+        ScriptedModalRunner scripted;
+        scripted.actions.enqueue([](QDialog& d) {
+            auto& f = static_cast<Form&>(d);
+            QVERIFY(f.isVisible());
+            f.field->setText(QStringLiteral("Oběd"));
+            f.write->click();
+        });
+        QCOMPARE(scripted.run(form), int(QDialog::Accepted));
+        QCOMPARE(form.field->text(), QStringLiteral("Oběd"));
+        QVERIFY(!form.isVisible());
+        QCOMPARE(scripted.run(form), int(QDialog::Rejected)); // nobody scripted it
+        QCOMPARE(scripted.unscripted, QStringList{QStringLiteral("detail")});
+    }
+
+    // A file Notepad saved with a byte-order mark keeps it, and stays UTF-8.
+    void byteOrderMarkKeptOnWriting() {
+        QFile f(path(QStringLiteral("bom.ini")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("\xEF\xBB\xBF[TForm1]\r\nWidth=900\r\n[TForm3]\r\nsuiEdit9_Text=Zapsáno v OR\r\n");
+        f.close();
+        ProfileFile profile(path(QStringLiteral("bom.ini")));
+        QCOMPARE(profile.readInteger(QStringLiteral("TForm1"), QStringLiteral("Width"), 0), 900);
+        QVERIFY(profile.writeString(QStringLiteral("TForm1"), QStringLiteral("Height"), QStringLiteral("700")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("\xEF\xBB\xBF[TForm1]\r\nWidth=900\r\nHeight=700\r\n[TForm3]\r\n"
+                                         "suiEdit9_Text=Zapsáno v OR\r\n"));
+    }
+
     void codePageRoundTrip() {
         const QString czech = QStringLiteral("Příliš žluťoučký kůň úpěl ďábelské ódy – ŠŤÁŇ");
         const QByteArray bytes = cp1250::encode(czech);
@@ -137,5 +197,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPlatform)
+QTEST_MAIN(TestPlatform)
 #include "tst_platform.moc"

@@ -25,7 +25,7 @@ usage() {
     echo "usage: $0 [--force] [--bills N] [--charges N] [DATABASE]"
 }
 
-db=hotel_bench
+db=""
 bills=150000
 per_bill=10
 force=""
@@ -50,10 +50,14 @@ while [ $# -gt 0 ]; do
         usage >&2
         exit 2
         ;;
-    *) db=$1 ;;
+    *)
+        [ -z "$db" ] || { usage >&2; exit 2; }
+        db=$1
+        ;;
     esac
     shift
 done
+db=${db:-hotel_bench}
 
 # The name and the sizes go into SQL text, so only plain ones are taken.
 if ! [[ $db =~ ^[A-Za-z_][A-Za-z0-9_]{0,63}$ ]]; then
@@ -106,7 +110,7 @@ SQL
 }
 
 found=$(sql -e "SELECT CONCAT('[', schema_comment) FROM information_schema.schemata WHERE schema_name = '$db'")
-comment=${found#[}
+comment=${found#"["}
 if [ -n "$found" ] && [ -z "$force" ]; then
     if [[ $comment == "$marker $sizes "* ]]; then
         echo "Reusing the database $db (${comment#"$marker "}); --force makes it anew"
@@ -119,15 +123,21 @@ if [ -n "$found" ] && [ -z "$force" ]; then
     fi
 fi
 
+if [ -n "$found" ]; then
+    echo "Replacing the database $db (${comment:-no comment})"
+fi
 echo "Making the database $db: $bills bills, $per_bill charges per bill on average"
 start=$(date +%s%N)
 sql -e "DROP DATABASE IF EXISTS \`$db\`;
         CREATE DATABASE \`$db\` CHARACTER SET cp1250 COLLATE cp1250_czech_cs COMMENT '$marker incomplete'"
 sql "$db" <"$root/db/schema.sql"
-{
+if ! {
     printf 'SET @bills = %d, @per_bill = %d;\n' "$bills" "$per_bill"
     cat "$root/scripts/bench-db.sql"
-} | sql --unbuffered "$db"
+} | sql --unbuffered "$db"; then
+    echo "The database $db stays marked incomplete; the next run makes it anew" >&2
+    exit 1
+fi
 sql "$db" -e "ANALYZE TABLE re_zkasy, pokladna, eet" >/dev/null
 made="$sizes days=$(sql -e "SELECT CONCAT(CURDATE() - INTERVAL 10 YEAR, '..', CURDATE() - INTERVAL 1 DAY)")"
 made="$made made=$(date '+%Y-%m-%d %H:%M')"

@@ -89,19 +89,19 @@ INSERT INTO bench_company VALUES
 (5, '28246284', 'Moravské strojírny s.r.o.', 'Kounicova 45', '', '602 00Brno'),
 (6, '64821994', 'Geodézie Kučera, s.r.o.', 'U Pivovaru 3', '', '674 01Třebíč'),
 (7, '65181905', 'Elektromontáže Novotný s.r.o.', 'Brněnská 2210', '', '591 01Žďár nad Sázavou'),
-(8, '47865792', 'Česká pojišťovna služeb a.s.', 'Spálená 75', 'Budova C', '110 00Praha 1'),
+(8, '47865792', 'Pojišťovací makléřství Hrad a.s.', 'Spálená 75', 'Budova C', '110 00Praha 1'),
 (9, '44323191', 'Lesy a rybníky Vysočiny s.p.', 'Zámek 1', '', '378 53Strmilov'),
 (10, '27574911', 'Hydroizolace Pospíšil s.r.o.', 'Polní 1023', '', '370 01České Budějovice'),
-(11, '26252767', 'Informační systémy Morava a.s.', 'Holandská 8', 'Spielberk Office Centre', '639 00Brno'),
+(11, '26252767', 'Informační systémy Morava a.s.', 'Holandská 8', 'Budova B', '639 00Brno'),
 (12, '48955591', 'Krajská správa silnic', 'Kosovská 16', '', '586 01Jihlava'),
 (13, '27114716', 'Agro Dačice a.s.', 'Hradecká 520', '', '380 01Dačice'),
-(14, '49746502', 'Mlékárna Pelhřimov a.s.', 'Pražská 1052', '', '393 01Pelhřimov'),
+(14, '49746502', 'Sýrárna Na Kopci a.s.', 'Pražská 1052', '', '393 01Pelhřimov'),
 (15, '42917034', 'Fiala & Zeman, advokátní kancelář', 'Masarykovo náměstí 44', '', '586 01Jihlava'),
 (16, '43667121', 'Železniční opravny Jihlava s.r.o.', 'Tolstého 2', '', '586 01Jihlava'),
 (17, '68426844', 'Kovovýroba Blažek', 'Nádražní 410', '', '675 31Jemnice'),
 (18, '25632124', 'Tiskárna Horácko s.r.o.', 'Jihlavská 76', '', '588 56Telč'),
 (19, '43079245', 'Autodoprava Urban s.r.o.', 'Za Rybníkem 9', 'Dvůr Vanůvek', '588 56Telč'),
-(20, '42685991', 'Vodárenská společnost Vysočina a.s.', 'Kosovská 1122', '', '586 01Jihlava');
+(20, '42685991', 'Vodovody Horácko a.s.', 'Kosovská 1122', '', '586 01Jihlava');
 
 -- Bills ---------------------------------------------------------------------
 CREATE TABLE bench_bill (
@@ -226,7 +226,7 @@ UPDATE bench_bill SET
   firm = IF(NOT camp AND r3 MOD 1000 < 80, 1 + (r3 DIV 1000) MOD 20, 0),
   objed = IF(firm <> 0 AND (r3 DIV 2000000) MOD 2 = 0, CONCAT('OBJ-', 1000 + (r3 DIV 4000000) MOD 9000), ''),
   invoiced = firm <> 0 AND (r2 DIV 360000) MOD 4 < 3 AND d < @last_day - INTERVAL 14 DAY,
-  advance = (r4 DIV 1600000000) MOD 10 = 0,
+  advance = (r2 DIV 1440000) MOD 10 = 0,
   unsent = IF(id MOD 500 = 250, IF((id DIV 500) MOD 4 = 0, 2, 1), 0),
   saved = d + INTERVAL (7 * 3600 + (ser - 1) * 46800 DIV tot + (ser * 37) MOD 60) SECOND;
 

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Builds and runs the overview benchmark against the private test server
-# (150 000 bills unless a count is given). It replaces the test database.
+# Builds and runs the overview benchmark against the private test server, on
+# the benchmark database (a decade of a hotel with a camp site, made once by
+# scripts/bench-db.sh and reused; its options are passed on, e.g.
+# "--bills 20000" or "--force").
 set -euo pipefail
 . "$(dirname "$0")/common.sh"
 
 "$root/scripts/deps.sh"
 configure_and_build
 use_test_server
-QT_QPA_PLATFORM=offscreen "$build/bin/overview_bench" "$@"
+"$root/scripts/bench-db.sh" "$@" hotel_bench
+QT_QPA_PLATFORM=offscreen "$build/bin/overview_bench" hotel_bench

@@ -251,15 +251,7 @@ private Q_SLOTS:
     }
     void placementComesBackOntoTheScreen() {
         QFETCH(QRect, saved);
-        writeWindowsFile(file(QStringLiteral("trask.INI")),
-                         QStringLiteral("[MySQL]\nIP=%1\nUser=%2\nPassword=%3\nPort=%4\n"
-                                        "[TForm1]\nLeft=%5\nTop=%6\nWidth=%7\nHeight=%8\n")
-                             .arg(testdb::settings().host, testdb::settings().user, testdb::settings().password)
-                             .arg(testdb::settings().port)
-                             .arg(saved.x())
-                             .arg(saved.y())
-                             .arg(saved.width())
-                             .arg(saved.height()));
+        writeOwnSettingsWithPlacement(saved);
         TForm1& f = start();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
@@ -281,13 +273,7 @@ private Q_SLOTS:
         QFETCH(QSize, size);
         testdb::exec(QStringLiteral("insert into re_zkasy (pokoj, cislouctu, datumuctu, cisloz, celkem) "
                                     "select '301', 27000000 + seq, '2027-01-01', seq, 10 from seq_1_to_200"));
-        writeWindowsFile(file(QStringLiteral("trask.INI")),
-                         QStringLiteral("[MySQL]\nIP=%1\nUser=%2\nPassword=%3\nPort=%4\n"
-                                        "[TForm1]\nLeft=0\nTop=0\nWidth=%5\nHeight=%6\n")
-                             .arg(testdb::settings().host, testdb::settings().user, testdb::settings().password)
-                             .arg(testdb::settings().port)
-                             .arg(size.width())
-                             .arg(size.height()));
+        writeOwnSettingsWithPlacement(QRect(QPoint(0, 0), size));
         TForm1& f = start();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
         QCOMPARE(currentBill(), f.msvyuc->rowCount() - 1);

@@ -33,11 +33,20 @@ void GuiTestBase::finishTest() {
     QVERIFY2(modal_.leftOpen.isEmpty(), qPrintable(modal_.leftOpen.join(u',')));
 }
 
-void GuiTestBase::writeOwnSettings(const ConnectionSettings& s) {
+void GuiTestBase::writeOwnSettings(const ConnectionSettings& s, const QString& furtherSections) {
     writeWindowsFile(file(QStringLiteral("trask.INI")),
                      QStringLiteral("[MySQL]\nIP=%1\nUser=%2\nPassword=%3\nPort=%4\n")
-                         .arg(s.host, s.user, s.password)
-                         .arg(s.port));
+                             .arg(s.host, s.user, s.password)
+                             .arg(s.port) +
+                         furtherSections);
+}
+
+void GuiTestBase::writeOwnSettingsWithPlacement(const QRect& placement) {
+    writeOwnSettings(testdb::settings(), QStringLiteral("[TForm1]\nLeft=%1\nTop=%2\nWidth=%3\nHeight=%4\n")
+                                             .arg(placement.x())
+                                             .arg(placement.y())
+                                             .arg(placement.width())
+                                             .arg(placement.height()));
 }
 
 void GuiTestBase::writeLodgix(const QString& furtherSections) {

@@ -34,10 +34,13 @@ protected:
     // From cleanup: closes the window, checks the scripts were kept.
     void finishTest();
 
-    // The program's own settings file pointing at the given server.
-    void writeOwnSettings(const ConnectionSettings& s);
+    // The program's own settings file pointing at the given server, followed
+    // by further sections.
+    void writeOwnSettings(const ConnectionSettings& s, const QString& furtherSections = {});
     // The own settings file pointing at this program's test database.
     void writeOwnSettings() { writeOwnSettings(testdb::settings()); }
+    // ... with the main window's saved placement.
+    void writeOwnSettingsWithPlacement(const QRect& placement);
     // lodgix.ini pointing at the test server, followed by further sections.
     void writeLodgix(const QString& furtherSections);
 

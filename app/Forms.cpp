@@ -17,7 +17,7 @@ Forms::Forms(Workstation& ws, const QString& argument) {
     Form2 = std::make_unique<TForm2>();
     QRLabelsForma = std::make_unique<TQRLabelsForma>();
     QRLabelsFormn = std::make_unique<TQRLabelsFormn>();
-    detail = std::make_unique<Tdetail>();
+    detail = std::make_unique<Tdetail>(ws);
     Form4 = std::make_unique<TForm4>();
     quickreport4 = std::make_unique<Tquickreport4>();
     Form1->setForms({QRLabelsForm.get(), Form2.get(), QRLabelsForma.get(), QRLabelsFormn.get(), detail.get(),

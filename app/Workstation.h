@@ -49,6 +49,9 @@ struct RunSettings {
 // The bill being worked on and the values its printouts read.
 struct BillState {
     QString pracTab;
+    // The re_zkasy rows the working table was loaded from (their ident), as
+    // loaded: saving replaces exactly these, whatever the clerk deleted.
+    QList<qint64> loadedIdents;
     QString dofTab;
     QString posledniUcet;
     double sumaUctu = 0;

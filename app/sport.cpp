@@ -10,7 +10,7 @@
 #include "widgets/CaptionPanel.h"
 #include "widgets/PictureBox.h"
 #include "widgets/SidePanel.h"
-#include "workspace/OpenRoom.h"
+#include "workspace/Opening.h"
 #include "workspace/WorkTableModel.h"
 
 #include <QApplication>

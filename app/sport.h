@@ -3,6 +3,7 @@
 // bill, the tools panel and the buttons of every operation.
 #include "app/Splash.h"
 #include "db/Overviews.h"
+#include "workspace/Opening.h"
 #include "workspace/Calendar.h"
 
 #include <QMainWindow>
@@ -72,6 +73,12 @@ public:
     void ExrxDBGrid1CellClick();
     void suitempExrxDBGrid1DblClick();
     void suitempExrxDBGrid2DblClick();
+    // The working grid: the navigator's insert and delete, leaving a
+    // column, and a double-click into the detail form.
+    void suiDBNavigator1Insert();
+    void suiDBNavigator1Delete();
+    void suitempExRxDBGrid3ColExit(int column, int row);
+    void ExRxDBGrid3DblClick();
     void NaplnKal(const QDate& date);
     void suiButton10Click();
     void mxcalendar1DateClick(const QDate& date);
@@ -161,6 +168,11 @@ private:
     void on(Sender* sender, Signal signal, Handler handler);
     void runGuarded(const std::function<void()>& fn);
     void openRoom(const QString& room);
+    void showOpened(const workspace::OpenedBill& opened);
+    void refreshWorkTable();
+    void showStay(const workspace::StayFields& stay);
+    void NaplnCelkem();
+    void centreOnMe(QWidget& form);
     void showNewestBill();
     void paintToolsLikeOverview();
 

@@ -36,9 +36,10 @@ void createForRoom(Connection& db, const QString& table, const QString& room) {
 
 void createForBill(Connection& db, const QString& table, const QString& billNumber,
                    const QString& guestNumber) {
+    const QVariant number = billnumber::asText(billNumber); // checked before anything runs
     db.exec(QStringLiteral("create table ") + checkedTableName(table) +
                 QStringLiteral(" (select * from re_zkasy where cislouctu = ? and cisloz = ?)"),
-            {billnumber::asText(billNumber), guestNumber});
+            {number, guestNumber});
 }
 
 void addOriginalFlag(Connection& db, const QString& table) {
@@ -136,6 +137,26 @@ qint64 insertRow(Connection& db, const QString& table, const QVariantMap& values
     QSqlQuery q = db.select(QStringLiteral("insert into ") + checkedTableName(table) + QStringLiteral(" (") +
                                 columns.join(u',') + QStringLiteral(") values (") + marks.join(u',') + u')',
                             bound, true);
+    const QVariant id = q.lastInsertId();
+    if (!id.isValid())
+        throw DbError(QStringLiteral("Nový řádek pracovní tabulky nemá klíč."));
+    return id.toLongLong();
+}
+
+QList<qint64> idents(Connection& db, const QString& table) {
+    QSqlQuery q = db.select(QStringLiteral("select ident from ") + checkedTableName(table) +
+                                QStringLiteral(" where ident is not null order by ") + QLatin1String(kRowKey),
+                            {}, true);
+    QList<qint64> result;
+    while (q.next())
+        result.append(q.value(0).toLongLong());
+    return result;
+}
+
+qint64 insertWithGuest(Connection& db, const QString& table, const QVariant& cisloz) {
+    QSqlQuery q = db.select(QStringLiteral("insert into ") + checkedTableName(table) +
+                                QStringLiteral(" set cisloz = ?"),
+                            {cisloz}, true);
     const QVariant id = q.lastInsertId();
     if (!id.isValid())
         throw DbError(QStringLiteral("Nový řádek pracovní tabulky nemá klíč."));

@@ -14,6 +14,11 @@ class WorkTableModel : public QAbstractTableModel {
 public:
     explicit WorkTableModel(QObject* parent = nullptr);
 
+    // The grid's columns: POKOJ, TEXT, TYP, CELKEM, DATUM.
+    static constexpr int kTextColumn = 1;
+    static constexpr int kTypColumn = 2;
+    static constexpr int kCelkemColumn = 3;
+
     // Reads every row of the table; an empty name closes the data set.
     void reload(Connection& db, const QString& table);
     void close();

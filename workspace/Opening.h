@@ -1,6 +1,7 @@
 #pragma once
-// Opening a room: its open charges become the workstation's working table,
-// and the stay period, price per night and total come back for the window.
+// Opening a room or a saved bill: its charges become the workstation's
+// working table, and the stay period, price per night and total come back
+// for the window.
 #include <QDate>
 #include <QString>
 #include <optional>
@@ -27,6 +28,12 @@ struct OpenedBill {
 // reads the stay fields (today is the last day when there is no
 // accommodation charge).
 OpenedBill openRoom(Workstation& ws, const QString& room, const QDate& today);
+
+// Copies the rows of a saved bill (its number and guest number, the guest
+// number as text, "" for none) into a fresh working table marked "A". The
+// bill number is checked before anything runs.
+OpenedBill openBill(Workstation& ws, const QString& billNumber, const QString& guestNumber,
+                    const QDate& today);
 
 // The stay fields from the working table's accommodation rows: the last row
 // of type "U" with a first day wins. With fallback, no such row gives an

@@ -1,8 +1,9 @@
-#include "workspace/OpenRoom.h"
+#include "workspace/Opening.h"
 
 #include "app/Workstation.h"
 #include "core/Cp1250.h"
 #include "core/Formats.h"
+#include "db/BillNumber.h"
 #include "db/WorkTable.h"
 
 #include <QFile>
@@ -21,6 +22,16 @@ void recordStatement(const QString& statement) {
         f.write(cp1250::encode(text) + "\r\n");
 }
 
+// What both openings end with: the rows loaded are remembered, and the
+// stay strip and total read.
+OpenedBill afterOpening(Workstation& ws, const QDate& today) {
+    ws.bill.loadedIdents = worktable::idents(ws.mshotel, ws.bill.pracTab);
+    OpenedBill opened;
+    opened.stay = *NaplnPobyt(ws, today, true);
+    opened.total = NaplnCelkem(ws);
+    return opened;
+}
+
 } // namespace
 
 OpenedBill openRoom(Workstation& ws, const QString& room, const QDate& today) {
@@ -31,10 +42,19 @@ OpenedBill openRoom(Workstation& ws, const QString& room, const QDate& today) {
     worktable::createForRoom(db, table, room);
     worktable::addOriginalFlag(db, table);
     worktable::markAll(db, table, QStringLiteral("N"));
-    OpenedBill opened;
-    opened.stay = *NaplnPobyt(ws, today, true);
-    opened.total = NaplnCelkem(ws);
-    return opened;
+    return afterOpening(ws, today);
+}
+
+OpenedBill openBill(Workstation& ws, const QString& billNumber, const QString& guestNumber,
+                    const QDate& today) {
+    Connection& db = ws.mshotel;
+    const QString& table = ws.bill.pracTab;
+    billnumber::checked(billNumber);
+    worktable::drop(db, table);
+    worktable::createForBill(db, table, billNumber, guestNumber);
+    worktable::addOriginalFlag(db, table);
+    worktable::markAll(db, table, QStringLiteral("A"));
+    return afterOpening(ws, today);
 }
 
 std::optional<StayFields> NaplnPobyt(Workstation& ws, const QDate& today, bool fallback) {

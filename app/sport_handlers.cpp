@@ -151,6 +151,8 @@ void TForm1::openRoom(const QString& room) {
 void TForm1::showOpened(const workspace::OpenedBill& opened) {
     showStay(opened.stay);
     msprac->reload(ws_.mshotel, ws_.bill.pracTab);
+    if (msprac->rowCount() > 0)
+        ExRxDBGrid3->setCurrentIndex(msprac->index(0, 0));
     ExRxDBGrid3->setColumnWidth(1, std::max(20, LMDPanelFill3->width() - 280));
     LMDLabelFill1->setText(opened.total);
     ExRxDBGrid3->setFocus();
@@ -219,7 +221,7 @@ void TForm1::suitempExRxDBGrid3ColExit(int column, int row) {
     if (column == WorkTableModel::kCelkemColumn) {
         NaplnCelkem();
     } else if (column == WorkTableModel::kTypColumn) {
-        const workspace::StayStrip strip{DateEdit1->text(), DateEdit2->text(), MaskEdit1->text()};
+        const workspace::StayStrip strip{DateEdit1->displayText(), DateEdit2->displayText(), MaskEdit1->text()};
         if (workspace::leaveTypColumn(*msprac, row, strip) == workspace::TypLeft::NotAType)
             ws_.showError(QStringLiteral("Typ jen R, S, P, U, M!"));
     }

@@ -1,6 +1,7 @@
 // Profile files with the suite's semantics and the Windows-1250 code page.
 #include "core/Cp1250.h"
 #include "core/Formats.h"
+#include "core/Money.h"
 #include "core/ProfileFile.h"
 #include "platform/ModalRunner.h"
 #include "tests/support/ScriptedModalRunner.h"
@@ -34,6 +35,52 @@ class TestPlatform : public QObject {
     };
 
 private Q_SLOTS:
+    // VAT to hundredths: the half decided on the doubles' exact values after
+    // dividing by the double 0.01, so a half usually goes down, and the double
+    // nearest 0.025 (a little above it) goes up.
+    void vatRounding_data() {
+        QTest::addColumn<double>("gross");
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<double>("vat");
+        QTest::newRow("1050 at 5 %") << 1050.0 << 5.0 << 50.0;
+        QTest::newRow("1220 at 22 %") << 1220.0 << 22.0 << 220.0;
+        QTest::newRow("2.625 at 5 %: VAT 0.125") << 2.625 << 5.0 << 0.12;
+        QTest::newRow("105.105 at 5 %: VAT 5.005") << 105.105 << 5.0 << 5.0;
+        QTest::newRow("0.525 at 5 %: VAT just above 0.025") << 0.525 << 5.0 << 0.03;
+        QTest::newRow("a refund rounds alike") << -2.625 << 5.0 << -0.12;
+        QTest::newRow("3200 at 5 %") << 3200.0 << 5.0 << 152.38;
+        QTest::newRow("a large amount") << 12345678.9 << 21.0 << 2142638.49;
+        QTest::newRow("nothing") << 0.0 << 5.0 << 0.0;
+    }
+    void vatRounding() {
+        QFETCH(double, gross);
+        QFETCH(double, rate);
+        QFETCH(double, vat);
+        QCOMPARE(formats::formatFloat(QStringLiteral("####0.00"), money::vatOf(gross, rate)),
+                 formats::formatFloat(QStringLiteral("####0.00"), vat));
+    }
+
+    void amountsAsTyped_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<double>("value");
+        QTest::newRow("whole") << QStringLiteral("800") << true << 800.0;
+        QTest::newRow("point") << QStringLiteral(" 1250.5 ") << true << 1250.5;
+        QTest::newRow("empty is nothing") << QString() << true << 0.0;
+        QTest::newRow("comma") << QStringLiteral("1250,5") << false << 0.0;
+        QTest::newRow("letters") << QStringLiteral("abc") << false << 0.0;
+        QTest::newRow("exponent") << QStringLiteral("1e5") << false << 0.0;
+    }
+    void amountsAsTyped() {
+        QFETCH(QString, text);
+        QFETCH(bool, ok);
+        QFETCH(double, value);
+        double parsed = -1;
+        QCOMPARE(money::parseAmount(text, &parsed), ok);
+        if (ok)
+            QCOMPARE(parsed, value);
+    }
+
     // The program's runner runs the form's own loop; the test's runner acts
     // inside the form and returns how it ended.
     void modalForms() {

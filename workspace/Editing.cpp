@@ -42,16 +42,20 @@ qint64 addCharge(Workstation& ws, WorkTableModel& msprac, int currentRow) {
     auto current = [&](const char* field) {
         return haveRow ? msprac.value(currentRow, QLatin1String(field)) : QVariant();
     };
+    // As text, never NULL: the columns are NOT NULL in the suite's schema.
+    auto currentText = [&](const char* field) {
+        const QString t = current(field).toString();
+        return t.isNull() ? QStringLiteral("") : t;
+    };
     // A strict server refuses an empty text in the numeric guest number; a
     // lenient one made 0 of it.
     const QVariant guest = current("cisloz");
     const QVariant cisloz = guest.isNull() || guest.toString().isEmpty() ? QVariant(0.0) : guest;
     const qint64 key = worktable::insertWithGuest(ws.mshotel, ws.bill.pracTab, cisloz);
-    const QVariant room = current("pokoj");
     worktable::updateRow(ws.mshotel, ws.bill.pracTab, key,
-                         {{QStringLiteral("pokoj"), room.isNull() ? QVariant(QString()) : room},
-                          {QStringLiteral("cislouctu"), current("cislouctu").toString()},
-                          {QStringLiteral("modul"), current("modul").toString()},
+                         {{QStringLiteral("pokoj"), currentText("pokoj")},
+                          {QStringLiteral("cislouctu"), currentText("cislouctu")},
+                          {QStringLiteral("modul"), currentText("modul")},
                           {QStringLiteral("zaloha"), current("zaloha").toInt()},
                           {QStringLiteral("puvodni"), QStringLiteral("N")}});
     return key;

@@ -378,6 +378,9 @@ QString Tdetail::unstorableField() const {
 }
 
 void Tdetail::zapsatClick() {
+    // "Zapsat" by the keyboard leaves the box being typed in, as a click does.
+    if (QWidget* typing = focusWidget())
+        leaveControl(typing);
     cutTypeToLetter();
     if (typeText().isEmpty() || suiDBEdit9->text().isEmpty()) {
         oznam_.ask(MessageIcon::Stop, kCaption, QStringLiteral("Není TYP služby nebo TEXT! Nutné!"),

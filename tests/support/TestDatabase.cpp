@@ -1,5 +1,6 @@
 #include "tests/support/TestDatabase.h"
 
+#include "db/DbError.h"
 #include "db/Schema.h"
 #include "core/Cp1250.h"
 
@@ -60,7 +61,12 @@ void resetHotel() {
 }
 
 void exec(const QString& sql) {
-    fixture().exec(sql);
+    try {
+        fixture().exec(sql);
+    } catch (const DbError& e) {
+        qWarning("fixture statement refused: %s", qPrintable(e.message()));
+        throw;
+    }
 }
 
 QVariant scalar(const QString& sql) {

@@ -11,3 +11,5 @@ configure_and_build
 use_test_server
 "$root/scripts/bench-db.sh" "$@" hotel_bench
 QT_QPA_PLATFORM=offscreen "$build/bin/overview_bench" hotel_bench
+QT_QPA_PLATFORM=offscreen "$build/bin/open_room_bench" hotel_bench 150
+QT_QPA_PLATFORM=offscreen "$build/bin/open_room_bench" hotel_bench K40

@@ -3,6 +3,7 @@
 #include "app/OverviewModel.h"
 #include "tests/support/GuiTestBase.h"
 #include "core/ProfileFile.h"
+#include "widgets/Calculator.h"
 #include "widgets/CaptionPanel.h"
 #include "widgets/DateEdit.h"
 #include "widgets/Navigator.h"
@@ -282,7 +283,7 @@ private Q_SLOTS:
         openRoomOf(f, QStringLiteral("102"));
         f.MaskEdit1->clear();
         f.ExRxDBGrid3->setCurrentIndex(f.msprac->index(0, 0));
-        modal_.actions.enqueue([](QDialog& d) {
+        modal_.actions.enqueue([this](QDialog& d) {
             auto& form = static_cast<Tdetail&>(d);
             activate(form);
             QCOMPARE(form.windowTitle(), QStringLiteral("Hotel - detail účtu"));
@@ -308,6 +309,16 @@ private Q_SLOTS:
             form.suiDBComboBox1->setEditText(QStringLiteral("R restaurace"));
             leave(form.suiDBComboBox1->lineEdit(), form.suiDBEdit9);
             QCOMPARE(form.suiDBComboBox1->currentText(), QStringLiteral("R"));
+            QVERIFY(!form.suidbedit12->isEnabled());
+            // The calculator of the tools panel, as a dialog of its own.
+            QString calculatorTitle;
+            modal_.actions.enqueue([&](QDialog& c) {
+                calculatorTitle = c.windowTitle();
+                QVERIFY(c.findChild<Calculator*>());
+                c.reject();
+            });
+            form.suiButton2->click();
+            QCOMPARE(calculatorTitle, QStringLiteral("Kalkulačka"));
             form.suiButton1->click();
         });
         f.ExRxDBGrid3DblClick();

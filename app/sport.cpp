@@ -75,8 +75,8 @@ TForm1::~TForm1() {
         splash_->close();
 }
 
-void TForm1::runGuarded(const std::function<void()>& fn) {
-    guard::run(ws_, fn);
+bool TForm1::runGuarded(const std::function<void()>& fn) {
+    return guard::run(ws_, fn);
 }
 
 void TForm1::FormCreate() {
@@ -210,7 +210,19 @@ void TForm1::bringToFront() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    if (busy_) { // the fiscal service has not answered yet
+        event->ignore();
+        return;
+    }
     savePlacement();
+    if (!closed_ && ws_.mshotel.isOpen()) {
+        // A failure keeps the program open, so the clerk can close it again.
+        if (!runGuarded([this] { FormClose(); })) {
+            event->ignore();
+            return;
+        }
+        closed_ = true;
+    }
     QMainWindow::closeEvent(event);
 }
 

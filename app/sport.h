@@ -3,6 +3,7 @@
 // bill, the tools panel and the buttons of every operation.
 #include "app/Splash.h"
 #include "db/Overviews.h"
+#include "eet/Registration.h"
 #include "workspace/Opening.h"
 #include "workspace/Calendar.h"
 
@@ -79,6 +80,10 @@ public:
     void suiDBNavigator1Delete();
     void suitempExRxDBGrid3ColExit(int column, int row);
     void ExRxDBGrid3DblClick();
+    // "Uložit účet" and the close handler.
+    void LMDButton2Click();
+    void FormClose();
+    bool isBusy() const { return busy_; }
     void NaplnKal(const QDate& date);
     void suiButton10Click();
     void mxcalendar1DateClick(const QDate& date);
@@ -166,7 +171,10 @@ private:
     // Wires a signal to a handler through the error guard.
     template <typename Sender, typename Signal, typename Handler>
     void on(Sender* sender, Signal signal, Handler handler);
-    void runGuarded(const std::function<void()>& fn);
+    bool runGuarded(const std::function<void()>& fn);
+    // Sends a sale through the fiscal library on a worker thread; the window
+    // repaints meanwhile but takes no input.
+    fiscal::Sender busySender();
     void openRoom(const QString& room);
     void showOpened(const workspace::OpenedBill& opened);
     void refreshWorkTable();
@@ -194,4 +202,6 @@ private:
     QPointer<Splash> splash_;
     bool terminate_ = false;
     bool shown_ = false;
+    bool busy_ = false;
+    bool closed_ = false;
 };

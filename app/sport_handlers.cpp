@@ -17,11 +17,18 @@
 #include "widgets/DateEdit.h"
 #include "workspace/Opening.h"
 #include "platform/ModalRunner.h"
+#include "db/DbError.h"
+#include "platform/Clock.h"
+#include "settlement/Close.h"
+#include "settlement/Save.h"
 #include "workspace/Editing.h"
 #include "workspace/Unit3.h"
 #include "workspace/WorkTableModel.h"
 #include <QLineEdit>
+#include <QApplication>
 #include <QCalendarWidget>
+#include <QEventLoop>
+#include <QThread>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -72,7 +79,7 @@ void TForm1::wireHandlers() {
     connect(suiButton1, &QPushButton::clicked, this, [this] { notAvailable(QStringLiteral("Do faktury")); });
     connect(suiButton3, &QPushButton::clicked, this,
             [this] { notAvailable(QStringLiteral("Tisk seznamu")); });
-    connect(LMDButton2, &QPushButton::clicked, this, [this] { notAvailable(QStringLiteral("Uložit účet")); });
+    on(LMDButton2, &QPushButton::clicked, [this](bool) { LMDButton2Click(); });
     connect(LMDButton1, &QPushButton::clicked, this, [this] { notAvailable(QStringLiteral("Tisk účtu")); });
     for (QAction* a : PopupMenu1->actions())
         connect(a, &QAction::triggered, this,
@@ -182,6 +189,75 @@ void TForm1::refreshWorkTable() {
 void TForm1::centreOnMe(QWidget& form) {
     form.adjustSize();
     form.move(frameGeometry().center() - form.rect().center());
+}
+
+fiscal::Sender TForm1::busySender() {
+    return [this](const EetSettings& settings, const EetSale& sale) {
+        EetReply reply;
+        busy_ = true;
+        centralWidget()->setEnabled(false);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        statusBar()->showMessage(QStringLiteral("Odesílám účtenku do EET…"));
+        QEventLoop loop;
+        std::unique_ptr<QThread> worker(QThread::create([&] { reply = ws_.eetLib.send(settings, sale); }));
+        connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+        worker->start();
+        loop.exec();
+        worker->wait();
+        statusBar()->clearMessage();
+        QApplication::restoreOverrideCursor();
+        centralWidget()->setEnabled(true);
+        busy_ = false;
+        return reply;
+    };
+}
+
+void TForm1::LMDButton2Click() {
+    if (busy_ || !msprac->isOpen() || msprac->rowCount() == 0)
+        return;
+    const bool card = ws_.kartou.showText(settlement::kartouText(ws_)) != 1;
+    for (const DateEdit* box : {DateEdit1, DateEdit2})
+        if (!box->isEmpty() && !box->date().isValid())
+            throw InputError(QStringLiteral("Datum pobytu \"") + box->text() +
+                             QStringLiteral("\" není platné datum; účet nebyl uložen."));
+    const settlement::SaveRequest request{card, DateEdit1->date(), DateEdit2->date(), MaskEdit1->text(),
+                                          ws_.seams.clock.now()};
+    const std::optional<settlement::Prepared> bill = settlement::prepare(ws_, request);
+    if (!bill) {
+        ws_.showError(QStringLiteral("Není číslo pokoje! Nutné!"));
+        return;
+    }
+    std::exception_ptr failure;
+    try {
+        settlement::save(ws_, *bill, request, busySender());
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // The table and the lists as they are now, saved or rolled back.
+    msprac->reload(ws_.mshotel, ws_.bill.pracTab);
+    if (msprac->rowCount() > 0)
+        ExRxDBGrid3->setCurrentIndex(msprac->index(msprac->rowCount() - 1, 0));
+    openOverviews();
+    NaplnCelkem();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void TForm1::FormClose() {
+    const int unsent = fiscal::eet_neodeslane(ws_);
+    if (unsent > 0 &&
+        ws_.oznam.ask(MessageIcon::Question, QStringLiteral("EET"),
+                      QStringLiteral("POZOR - neodeslané účtenky pro EET (") + QString::number(unsent) +
+                          QStringLiteral("). Odeslat?"),
+                      {{QStringLiteral("odeslat"), 1}, {QStringLiteral("konec"), 2}}) == 1)
+        fiscal::eet_odeslat_vse(ws_, busySender());
+    msprac->close();
+    settlement::dropWorkTable(ws_);
+    if (!argument_.isEmpty() && argument_ != QStringLiteral("H"))
+        settlement::handBack(ws_, argument_);
+    msnevyuc->clear();
+    msvyuc->clear();
+    settlement::disconnect(ws_);
 }
 
 void TForm1::suiDBNavigator1Insert() {

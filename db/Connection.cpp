@@ -205,7 +205,7 @@ QSqlQuery Connection::run(const QString& sql, const QVariantList& values, bool f
         return query;
     trace(QStringLiteral("Error"), error);
     if (!isConnectionLost(code) || inTransaction_ || !opened_ || reconnecting_)
-        throw DbError(error, sql, isConnectionLost(code));
+        throw DbError(error, sql, isConnectionLost(code), code);
     // The server restarted or the network dropped: connect once more and,
     // when the statement surely did not run or only reads, run it again.
     if (!reconnect())
@@ -228,6 +228,10 @@ void Connection::exec(const QString& sql) {
 
 void Connection::exec(const QString& sql, const QVariantList& values) {
     run(sql, values, true);
+}
+
+qint64 Connection::execCount(const QString& sql, const QVariantList& values) {
+    return run(sql, values, true).numRowsAffected();
 }
 
 QSqlQuery Connection::select(const QString& sql, const QVariantList& values, bool forwardOnly) {

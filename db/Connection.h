@@ -51,6 +51,8 @@ public:
     void exec(const QString& sql);
     // Runs a statement with values bound to its "?" markers.
     void exec(const QString& sql, const QVariantList& values);
+    // Runs a statement with bound values and returns how many rows it changed.
+    qint64 execCount(const QString& sql, const QVariantList& values = {});
     // Runs a query and returns it positioned before its first row. A
     // forward-only query streams its rows instead of holding them all.
     QSqlQuery select(const QString& sql, const QVariantList& values = {}, bool forwardOnly = false);

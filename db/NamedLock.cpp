@@ -9,6 +9,11 @@ bool tryTake(Connection& db, const QString& name) {
     return q.next() && q.value(0).toInt() == 1;
 }
 
+bool take(Connection& db, const QString& name, int seconds) {
+    QSqlQuery q = db.select(QStringLiteral("select get_lock(?, ?)"), {name, seconds});
+    return q.next() && q.value(0).toInt() == 1;
+}
+
 void release(Connection& db, const QString& name) {
     db.select(QStringLiteral("select release_lock(?)"), {name});
 }

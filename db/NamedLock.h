@@ -9,6 +9,8 @@ namespace namedlock {
 
 // Takes the lock without waiting; false when another connection holds it.
 bool tryTake(Connection& db, const QString& name);
+// Takes the lock, waiting at most the given seconds for its holder.
+bool take(Connection& db, const QString& name, int seconds);
 void release(Connection& db, const QString& name);
 
 } // namespace namedlock

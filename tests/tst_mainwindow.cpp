@@ -444,9 +444,9 @@ private Q_SLOTS:
 
     void laterFunctionsSaySoInTheStatusBar() {
         TForm1& f = start();
-        f.LMDButton2->click();
+        f.suiButton4->click();
         QCOMPARE(f.statusBar()->currentMessage(),
-                 QStringLiteral("Funkce „Uložit účet“ zatím není k dispozici."));
+                 QStringLiteral("Funkce „Tisk účtenky“ zatím není k dispozici."));
         QVERIFY(prompter_.messages.isEmpty());
     }
 

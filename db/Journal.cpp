@@ -1,0 +1,135 @@
+#include "db/Journal.h"
+
+#include "db/BillNumber.h"
+#include "db/Connection.h"
+#include "db/Identifier.h"
+#include "db/WorkTable.h"
+
+#include <QStringList>
+
+namespace journal {
+
+namespace {
+
+QString marks(qsizetype n) {
+    QStringList m;
+    for (qsizetype i = 0; i < n; ++i)
+        m << QStringLiteral("?");
+    return m.join(u',');
+}
+
+QVariant dateOrNull(const QDate& d) {
+    return d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate));
+}
+
+} // namespace
+
+std::optional<qint64> lastNumber(Connection& db, const QString& prefix) {
+    QSqlQuery q = db.select(QStringLiteral("select max(cidok) as posledni From pokladna where left(cidok, 5) = ? "
+                                           "and length(cidok) = 8 for update"),
+                            {prefix}, true);
+    if (!q.next() || q.value(0).isNull())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 n = q.value(0).toLongLong(&ok);
+    return ok ? std::optional<qint64>(n) : std::nullopt;
+}
+
+bool numberFree(Connection& db, qint64 number) {
+    QSqlQuery q = db.select(QStringLiteral("select count(*) from pokladna where cidok = ? for update"), {number},
+                            true);
+    return q.next() && q.value(0).toInt() == 0;
+}
+
+bool billInvoiced(Connection& db, const QString& billNumber) {
+    QSqlQuery q = db.select(QStringLiteral("select count(*) from re_zkasy where cislouctu = ? and poradovec <> 0"),
+                            {billnumber::asText(billNumber)}, true);
+    return q.next() && q.value(0).toInt() > 0;
+}
+
+void stampWorkTable(Connection& db, const QString& table, const Stamp& s) {
+    db.exec(QStringLiteral("update ") + checkedTableName(table) +
+                QStringLiteral(" set cislouctu = ?,\r\ncisloz = ?,\r\ndatumuctu = ?,\r\nodda = ?,\r\ndoda = ?,\r\n"
+                               "rada2 = 0,\r\nkarta = ?,\r\npokoj = ?,\r\nzapokoj = ?"),
+            {billnumber::asText(s.billNumber), s.guestNumber, s.billDate, dateOrNull(s.from), dateOrNull(s.to),
+             s.card ? QStringLiteral("A") : QStringLiteral("N"), s.room, s.pricePerNight});
+}
+
+void fillChargeDates(Connection& db, const QString& table, const QDate& today) {
+    db.exec(QStringLiteral("update ") + checkedTableName(table) + QStringLiteral(" set datum = ?\r\nwhere datum is null"),
+            {QDateTime(today, QTime(0, 0))});
+}
+
+qint64 deleteLoadedRows(Connection& db, const QString& room, const QList<qint64>& idents,
+                        const std::optional<QString>& billNumber) {
+    if (idents.isEmpty())
+        return 0;
+    QVariantList values{room};
+    for (qint64 id : idents)
+        values << id;
+    QString sql = QStringLiteral("delete From re_zkasy where pokoj = ? and ident in (") + marks(idents.size()) +
+                  QStringLiteral(")\r\n");
+    if (billNumber) {
+        sql += QStringLiteral("and (cislouctu = ?)");
+        values << billnumber::asText(*billNumber);
+    } else {
+        sql += QStringLiteral("and ((cislouctu is null) or length(cislouctu) = 0)");
+    }
+    return db.execCount(sql, values);
+}
+
+QString lastModule(Connection& db, const QString& table) {
+    QSqlQuery q = db.select(QStringLiteral("select modul from ") + checkedTableName(table) +
+                                QStringLiteral(" order by ") + QLatin1String(worktable::kRowKey) +
+                                QStringLiteral(" desc limit 1"),
+                            {}, true);
+    return q.next() ? q.value(0).toString() : QString();
+}
+
+double amountToPay(Connection& db, const QString& table) {
+    QSqlQuery q = db.select(QStringLiteral("select sum(celkem) - zaloha as sumau from ") + checkedTableName(table),
+                            {}, true);
+    return q.next() ? q.value(0).toDouble() : 0;
+}
+
+void markSaved(Connection& db, const QString& table) {
+    worktable::markAll(db, table, QStringLiteral("A"));
+}
+
+void deleteJournalRow(Connection& db, const QString& typ, const QString& billNumber) {
+    db.exec(QStringLiteral("delete from pokladna where typ = ? and cidok = ?"),
+            {typ, billnumber::asInteger(billNumber)});
+}
+
+void insertJournalRow(Connection& db, const Row& r) {
+    const QString document = QString::number(r.documentNumber);
+    db.exec(QStringLiteral("insert pokladna\r\n(typ, text, pohyb, datum,\r\n"
+                           "kc, castka, zkratka, platba, poradovec, cidok, pokdoklad, rada2, eet)\r\nvalues\r\n"
+                           "(?, ?, \"P\", ?,\r\n?, ?, \"\", ?, ?,\r\n?, ?, 0, \"N\")"),
+            {r.hotel ? QStringLiteral("UB") : QStringLiteral("KE"),
+             (r.hotel ? QStringLiteral("Ubytování účet: ") : QStringLiteral("Kemp účet: ")) + r.billNumber,
+             r.savedAt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), r.amount, r.amount,
+             r.card ? QStringLiteral("KARTOU") : QStringLiteral("HOTOVĚ"), billnumber::asInteger(r.billNumber),
+             r.documentNumber, QStringLiteral("P") + document});
+}
+
+int openChargesOf(Connection& db, const QString& room) {
+    QSqlQuery q = db.select(QStringLiteral("select count(*) from re_zkasy where pokoj = ? and "
+                                           "(cislouctu is null or cislouctu = \"\")"),
+                            {room}, true);
+    return q.next() ? q.value(0).toInt() : 0;
+}
+
+void deleteOpenCharges(Connection& db, const QString& room, const QList<qint64>& idents) {
+    if (idents.isEmpty())
+        return;
+    QVariantList values{room};
+    for (qint64 id : idents)
+        values << id;
+    db.exec(QStringLiteral("delete from re_zkasy where pokoj = ? and (cislouctu is null or cislouctu = \"\") "
+                           "and ident in (") +
+                marks(idents.size()) + u')',
+            values);
+}
+
+} // namespace journal

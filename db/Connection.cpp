@@ -3,6 +3,7 @@
 #include "db/DbError.h"
 
 #include <QRegularExpression>
+#include <atomic>
 #include <QSqlDatabase>
 #include <QSqlError>
 
@@ -53,6 +54,11 @@ bool isDdl(const QString& sql) {
 } // namespace
 
 Connection::Connection(QString name, SqlTrace* trace) : name_(std::move(name)), trace_(trace) {
+    // Qt keeps connections by name for the whole process; a second
+    // workstation in one process (a benchmark, a test) gets a name of its own.
+    static std::atomic<int> instances{0};
+    if (QSqlDatabase::contains(name_))
+        name_ += QStringLiteral("#%1").arg(++instances);
     QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name_);
 }
 

@@ -27,3 +27,15 @@ void Transaction::commit() {
     db_.setTransaction(false);
     open_ = false;
 }
+
+void retryOnLockConflict(const std::function<void()>& work) {
+    for (int attempt = 1;; ++attempt) {
+        try {
+            work();
+            return;
+        } catch (const DbError& e) {
+            if (!e.lockConflict() || attempt == 3)
+                throw;
+        }
+    }
+}

@@ -19,3 +19,10 @@ private:
     Connection& db_;
     bool open_ = false;
 };
+
+#include <functional>
+
+// Runs a transaction's work again (at most three times in all) when the
+// server broke a deadlock or gave up waiting for a lock: the work was rolled
+// back whole, so running it again is safe.
+void retryOnLockConflict(const std::function<void()>& work);

@@ -66,12 +66,14 @@ void dopln_eet(Workstation& ws, const QString& billNumber, const Sender& send) {
     r.codes = {text(reply.fik), text(reply.pkp), text(reply.bkp)};
     const QString till = settings.idKasa + u'/' + settings.idProvoz + QStringLiteral("/běžný režim");
     try {
-        Transaction t(ws.mshotel);
-        const qint64 id = registrations::insert(ws.mshotel, r);
-        const registrations::Codes codes = registrations::codesOf(ws.mshotel, id);
-        registrations::stampBill(ws.mshotel, billNumber, codes, till);
-        registrations::stampJournal(ws.mshotel, billNumber, codes, till);
-        t.commit();
+        retryOnLockConflict([&] {
+            Transaction t(ws.mshotel);
+            const qint64 id = registrations::insert(ws.mshotel, r);
+            const registrations::Codes codes = registrations::codesOf(ws.mshotel, id);
+            registrations::stampBill(ws.mshotel, billNumber, codes, till);
+            registrations::stampJournal(ws.mshotel, billNumber, codes, till);
+            t.commit();
+        });
     } catch (const DbError& e) {
         // What the service returned must not be lost with the rollback.
         writeLog(ws,
@@ -108,13 +110,15 @@ QString dopln_eet_znova(Workstation& ws, const registrations::Stored& r, const S
              false);
     const EetReply reply = send(settings, sale);
     const QString fik = text(reply.fik);
-    Transaction t(ws.mshotel);
-    registrations::updateResent(ws.mshotel, r.id, text(reply.messageUuid), text(reply.timeSent), fik,
-                                text(reply.timeAccepted), text(reply.error));
-    // The bill carries the codes of its latest registration.
-    if (registrations::latestId(ws.mshotel, r.sums.billNumber) == r.id)
-        registrations::stampFik(ws.mshotel, r.sums.billNumber, fik);
-    t.commit();
+    retryOnLockConflict([&] {
+        Transaction t(ws.mshotel);
+        registrations::updateResent(ws.mshotel, r.id, text(reply.messageUuid), text(reply.timeSent), fik,
+                                    text(reply.timeAccepted), text(reply.error));
+        // The bill carries the codes of its latest registration.
+        if (registrations::latestId(ws.mshotel, r.sums.billNumber) == r.id)
+            registrations::stampFik(ws.mshotel, r.sums.billNumber, fik);
+        t.commit();
+    });
     return fik;
 }
 

@@ -88,6 +88,37 @@ qint64 nextBillNumber(Connection& db, const QDate& today) {
     return (prefix + QStringLiteral("001")).toLongLong();
 }
 
+// Every database step of the save, all or nothing.
+void saveInTransaction(Workstation& ws, const Prepared& bill, const SaveRequest& request, Saved& saved) {
+    Connection& db = ws.mshotel;
+    const QString& table = ws.bill.pracTab;
+    Transaction t(db);
+    if (!bill.newBill && journal::billInvoiced(db, bill.billNumber))
+        throw InputError(QStringLiteral("Prošlo fakturou, nelze opravovat!"));
+    saved.billNumber = bill.newBill ? QString::number(nextBillNumber(db, request.now.date())) : bill.billNumber;
+    journal::stampWorkTable(db, table,
+                            {saved.billNumber, bill.guestNumber, bill.billDate, request.from, request.to,
+                             request.card, bill.room, bill.pricePerNight});
+    journal::fillChargeDates(db, table, request.now.date());
+    const qint64 removed = journal::deleteLoadedRows(db, bill.room, ws.bill.loadedIdents,
+                                                     bill.newBill ? std::nullopt : std::optional(bill.billNumber));
+    if (removed != ws.bill.loadedIdents.size())
+        throw InputError(QStringLiteral("Účet nebyl uložen: položky pokoje ") + bill.room +
+                         QStringLiteral(" mezitím změnila jiná stanice. Otevřete pokoj znovu."));
+    worktable::copyRowsToCharges(db, table);
+    journal::markSaved(db, table);
+    const bool hotel = journal::lastModule(db, table) == QStringLiteral("HOTEL");
+    journal::deleteJournalRow(db, hotel ? QStringLiteral("UB") : QStringLiteral("KE"), saved.billNumber);
+    const double amount = journal::amountToPay(db, table);
+    saved.documentNumber = bill.newBill ? nextBillNumber(db, request.now.date()) : saved.billNumber.toLongLong();
+    if (!journal::numberFree(db, saved.documentNumber))
+        throw InputError(QStringLiteral("Číslo dokladu ") + QString::number(saved.documentNumber) +
+                         QStringLiteral(" je v pokladně už obsazeno; účet nebyl uložen."));
+    journal::insertJournalRow(db, {hotel, saved.billNumber, request.now, amount, request.card,
+                                   saved.documentNumber});
+    t.commit();
+}
+
 Saved save(Workstation& ws, const Prepared& bill, const SaveRequest& request, const fiscal::Sender& send) {
     Connection& db = ws.mshotel;
     const QString& table = ws.bill.pracTab;
@@ -96,31 +127,7 @@ Saved save(Workstation& ws, const Prepared& bill, const SaveRequest& request, co
         // The lock before the transaction's first read: a snapshot taken
         // earlier would not see a rival's number committed meanwhile.
         NumberLock lock(db);
-        Transaction t(db);
-        if (!bill.newBill && journal::billInvoiced(db, bill.billNumber))
-            throw InputError(QStringLiteral("Prošlo fakturou, nelze opravovat!"));
-        saved.billNumber = bill.newBill ? QString::number(nextBillNumber(db, request.now.date())) : bill.billNumber;
-        journal::stampWorkTable(db, table,
-                                {saved.billNumber, bill.guestNumber, bill.billDate, request.from, request.to,
-                                 request.card, bill.room, bill.pricePerNight});
-        journal::fillChargeDates(db, table, request.now.date());
-        const qint64 removed = journal::deleteLoadedRows(db, bill.room, ws.bill.loadedIdents,
-                                                         bill.newBill ? std::nullopt : std::optional(bill.billNumber));
-        if (removed != ws.bill.loadedIdents.size())
-            throw InputError(QStringLiteral("Účet nebyl uložen: položky pokoje ") + bill.room +
-                             QStringLiteral(" mezitím změnila jiná stanice. Otevřete pokoj znovu."));
-        worktable::copyRowsToCharges(db, table);
-        journal::markSaved(db, table);
-        const bool hotel = journal::lastModule(db, table) == QStringLiteral("HOTEL");
-        journal::deleteJournalRow(db, hotel ? QStringLiteral("UB") : QStringLiteral("KE"), saved.billNumber);
-        const double amount = journal::amountToPay(db, table);
-        saved.documentNumber = bill.newBill ? nextBillNumber(db, request.now.date()) : saved.billNumber.toLongLong();
-        if (!journal::numberFree(db, saved.documentNumber))
-            throw InputError(QStringLiteral("Číslo dokladu ") + QString::number(saved.documentNumber) +
-                             QStringLiteral(" je v pokladně už obsazeno; účet nebyl uložen."));
-        journal::insertJournalRow(db, {hotel, saved.billNumber, request.now, amount, request.card,
-                                       saved.documentNumber});
-        t.commit();
+        retryOnLockConflict([&] { saveInTransaction(ws, bill, request, saved); });
     }
     ws.bill.posledniUcet = QString::number(saved.documentNumber);
     // Registration after the commit; whatever it meets, the working table

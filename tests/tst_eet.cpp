@@ -2,6 +2,7 @@
 // without any library.
 #include "eet/EetIni.h"
 #include "eet/EetLibrary.h"
+#include "tests/support/EetDouble.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QFile>
@@ -11,23 +12,8 @@
 
 namespace {
 
-// The double's own controls, reached through the same loaded library.
-struct DoubleControls {
-    QLibrary lib{QStringLiteral(EET_DOUBLE_DIR "/eetdll")};
-    void (*reset)() = nullptr;
-    void (*setAnswer)(const char*, const char*, const char*, const char*, const char*, const char*,
-                      const char*) = nullptr;
-    void (*leaveNull)(int) = nullptr;
-    const char* (*callLog)() = nullptr;
-    DoubleControls() {
-        if (!lib.load())
-            qFatal("test double not found: %s", qPrintable(lib.errorString()));
-        reset = reinterpret_cast<decltype(reset)>(lib.resolve("EetDouble_Reset"));
-        setAnswer = reinterpret_cast<decltype(setAnswer)>(lib.resolve("EetDouble_SetAnswer"));
-        leaveNull = reinterpret_cast<decltype(leaveNull)>(lib.resolve("EetDouble_LeaveNull"));
-        callLog = reinterpret_cast<decltype(callLog)>(lib.resolve("EetDouble_CallLog"));
-    }
-    ~DoubleControls() { lib.unload(); } // so that later tests start without it
+struct DoubleControls : EetDoubleControls {
+    DoubleControls() : EetDoubleControls(QStringLiteral(EET_DOUBLE_DIR)) {}
 };
 
 EetSale sale() {

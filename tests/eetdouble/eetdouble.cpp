@@ -1,6 +1,8 @@
 // A stand-in for the fiscal library in tests: it records how it was called
 // and answers what the test told it to.
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <string>
 
 #if defined(_WIN32)
@@ -20,6 +22,7 @@ namespace {
 std::string callLog;
 std::string answer[7]; // fik, bkp, pkp, sent, accepted, uuid, error
 bool leaveNull = false;
+int delayMs = 0;
 
 void log(const std::string& entry) {
     if (!callLog.empty())
@@ -34,6 +37,7 @@ EXPORT void EetDouble_Reset() {
     for (auto& a : answer)
         a.clear();
     leaveNull = false;
+    delayMs = 0;
 }
 
 // Texts in the library's code page; null pointers leave the answer empty.
@@ -47,6 +51,11 @@ EXPORT void EetDouble_SetAnswer(const char* fik, const char* bkp, const char* pk
 // Makes the library leave every text pointer (and its result) null.
 EXPORT void EetDouble_LeaveNull(int yes) {
     leaveNull = yes != 0;
+}
+
+// Makes every sending take this long, like a slow service.
+EXPORT void EetDouble_Delay(int ms) {
+    delayMs = ms;
 }
 
 EXPORT const char* EetDouble_CallLog() {
@@ -71,6 +80,8 @@ EXPORT const char* CALL Odesli_EET(const char* a1, const char* a2, const char* a
     for (const char* a : args)
         entry += std::string("|") + a;
     log(entry + "|" + std::to_string(first));
+    if (delayMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
     if (leaveNull)
         return nullptr;
     char** out[6] = {bkp, pkp, sent, accepted, uuid, error};

@@ -47,8 +47,8 @@ ConnectionSettings readConnectionSettings(Workstation& ws) {
     return s;
 }
 
-QString workTableLockName(const QString& table) {
-    return QStringLiteral("hotel.") + table;
+QString workTableLockName(const QString& database, const QString& table) {
+    return database + u'.' + table;
 }
 
 namespace {
@@ -59,7 +59,7 @@ bool takeWorkTableName(Workstation& ws) {
     const int seconds = ws.bill.pracTab.right(2).toInt();
     for (int i = 0; i < 60; ++i) {
         const QString name = workTableName(stem, seconds + i);
-        if (namedlock::tryTake(ws.mshotel, workTableLockName(name))) {
+        if (namedlock::tryTake(ws.mshotel, workTableLockName(ws.settings.database, name))) {
             ws.bill.pracTab = name;
             ws.bill.dofTab = name + QStringLiteral("_dof");
             return true;
@@ -106,7 +106,7 @@ ConnectOutcome connect(Workstation& ws, const ConnectionSettings& settings) {
     // (a run that started in between may have it; then the working table's
     // name stays and the next opening re-creates the table anyway).
     ws.mshotel.setReconnectHook(
-        [&ws] { namedlock::tryTake(ws.mshotel, workTableLockName(ws.bill.pracTab)); });
+        [&ws] { namedlock::tryTake(ws.mshotel, workTableLockName(ws.settings.database, ws.bill.pracTab)); });
     return outcome;
 }
 

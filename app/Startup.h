@@ -32,7 +32,8 @@ struct ConnectOutcome {
 // named after the table, held for the whole run (and taken again after a
 // reconnection). When another run holds it, the next seconds value is tried.
 ConnectOutcome connect(Workstation& ws, const ConnectionSettings& settings);
-QString workTableLockName(const QString& table);
+// Server locks are server-wide: the name carries the database ("hotel.").
+QString workTableLockName(const QString& database, const QString& table);
 
 // Clears the identity texts, then reads them and the look-and-feel style
 // from lodgix.ini when it exists.

@@ -24,6 +24,10 @@ QVariant dateOrNull(const QDate& d) {
 
 } // namespace
 
+QString numberLockName(const QString& database) {
+    return database + QStringLiteral(".noclex.cislo_uctu");
+}
+
 std::optional<qint64> lastNumber(Connection& db, const QString& prefix) {
     QSqlQuery q = db.select(QStringLiteral("select max(cidok) as posledni From pokladna where left(cidok, 5) = ? "
                                            "and length(cidok) = 8 for update"),

@@ -13,8 +13,9 @@ class Connection;
 namespace journal {
 
 // Taken by every workstation around allocating a bill number and writing
-// its journal row.
-inline const QString kNumberLock = QStringLiteral("hotel.noclex.cislo_uctu");
+// its journal row (server locks are server-wide: the name carries the
+// database).
+QString numberLockName(const QString& database);
 
 // The largest eight-digit journal number with this five-digit prefix, read
 // with a locking read (rival writers of the series wait for our commit).

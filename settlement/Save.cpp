@@ -24,14 +24,14 @@ QVariant field(const worktable::Rows& rows, size_t row, const QString& name) {
 // Holds the workstations' number lock for one save.
 class NumberLock {
 public:
-    explicit NumberLock(Connection& db) : db_(db) {
-        if (!namedlock::take(db_, journal::kNumberLock, kLockWaitSeconds))
+    explicit NumberLock(Connection& db) : db_(db), name_(journal::numberLockName(db.settings().database)) {
+        if (!namedlock::take(db_, name_, kLockWaitSeconds))
             throw InputError(QStringLiteral("Účet nelze uložit: jiná stanice právě ukládá a nedokončila to do ") +
                              QString::number(kLockWaitSeconds) + QStringLiteral(" s. Zkuste to prosím znovu."));
     }
     ~NumberLock() {
         try {
-            namedlock::release(db_, journal::kNumberLock);
+            namedlock::release(db_, name_);
         } catch (const DbError&) {
             // A lost connection has released it already.
         }
@@ -39,6 +39,7 @@ public:
 
 private:
     Connection& db_;
+    QString name_;
 };
 
 } // namespace

@@ -28,10 +28,14 @@ QString numberLockName(const QString& database) {
     return database + QStringLiteral(".noclex.cislo_uctu");
 }
 
+// "The eight-digit numbers that begin with the prefix" is the range
+// prefix000..prefix999: the server reads (and locks) that stretch of the
+// cidok index only, not the whole journal.
 std::optional<qint64> lastNumber(Connection& db, const QString& prefix) {
-    QSqlQuery q = db.select(QStringLiteral("select max(cidok) as posledni From pokladna where left(cidok, 5) = ? "
-                                           "and length(cidok) = 8 for update"),
-                            {prefix}, true);
+    const qint64 first = prefix.toLongLong() * 1000;
+    QSqlQuery q = db.select(QStringLiteral("select max(cidok) as posledni From pokladna where cidok between ? and ? "
+                                           "for update"),
+                            {first, first + 999}, true);
     if (!q.next() || q.value(0).isNull())
         return std::nullopt;
     bool ok = false;

@@ -17,7 +17,8 @@ namespace journal {
 // database).
 QString numberLockName(const QString& database);
 
-// The largest eight-digit journal number with this five-digit prefix, read
+// The largest eight-digit journal number with this five-digit prefix (of
+// digits only), read
 // with a locking read (rival writers of the series wait for our commit).
 std::optional<qint64> lastNumber(Connection& db, const QString& prefix);
 // No journal row has this number yet (locking read too).

@@ -8,6 +8,8 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6sql6-mysql libgl-dev
     libmariadb-dev mariadb-server mariadb-client
     xvfb xauth fonts-dejavu-core
+    libssl-dev libxmlsec1-dev libcurl4-openssl-dev openssl python3 python3-lxml python3-xmlsec
+    libzint-dev poppler-utils zbar-tools
 )
 
 missing=()

@@ -14,7 +14,7 @@ Forms::Forms(Workstation& ws, const QString& argument) {
     // The main window's creation handler runs before any other form exists.
     Form1->FormCreate();
     QRLabelsForm = std::make_unique<TQRLabelsForm>();
-    Form2 = std::make_unique<TForm2>();
+    Form2 = std::make_unique<TForm2>(ws);
     QRLabelsForma = std::make_unique<TQRLabelsForma>();
     QRLabelsFormn = std::make_unique<TQRLabelsFormn>();
     detail = std::make_unique<Tdetail>(ws);

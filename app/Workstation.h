@@ -13,6 +13,7 @@
 class Clock;
 class HelpViewer;
 class ModalRunner;
+class ReportViewer;
 class SystemInfo;
 
 inline const QString kApplicationTitle = QStringLiteral("Noclex - ucet");
@@ -26,6 +27,7 @@ struct Seams {
     SystemInfo& systemInfo;
     Clock& clock;
     HelpViewer* helpViewer = nullptr; // none: help is not available
+    ReportViewer* reportViewer = nullptr; // none: reports are not shown
 };
 
 // The establishment's identity texts from lodgix.ini.

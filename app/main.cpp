@@ -6,6 +6,7 @@
 #include "platform/HelpViewer.h"
 #include "platform/ModalRunner.h"
 #include "platform/QtPrompter.h"
+#include "platform/ReportViewer.h"
 #include "platform/SingleInstance.h"
 #include "platform/SystemInfo.h"
 
@@ -50,8 +51,9 @@ int main(int argc, char* argv[]) {
     QtModalRunner modal;
     SystemClock clock;
     SystemHelpViewer help;
+    QtReportViewer reports;
     Workstation ws(QCoreApplication::applicationDirPath(), program.completeBaseName(),
-                   Seams{prompter, modal, systemInfo, clock, &help});
+                   Seams{prompter, modal, systemInfo, clock, &help, &reports});
     std::unique_ptr<Forms> forms;
     // A later copy may knock while the splash window still waits; the main
     // window comes to the front when it is first shown anyway.

@@ -4,6 +4,7 @@
 #include "app/Splash.h"
 #include "db/Overviews.h"
 #include "eet/Registration.h"
+#include "printing/BillForm.h"
 #include "workspace/Opening.h"
 #include "workspace/Calendar.h"
 
@@ -82,6 +83,10 @@ public:
     void ExRxDBGrid3DblClick();
     // "Uložit účet" and the close handler.
     void LMDButton2Click();
+    // "Tisk účtu" and its menu: the bill in Czech, English, German.
+    void esky1Click();
+    void Anglicky1Click();
+    void Nmecky1Click();
     void FormClose();
     bool isBusy() const { return busy_; }
     void NaplnKal(const QDate& date);
@@ -181,6 +186,8 @@ private:
     void showStay(const workspace::StayFields& stay);
     void NaplnCelkem();
     void centreOnMe(QWidget& form);
+    void printBill(printing::BillForm& form);
+    void previewBill(printing::BillForm& form, const QList<report::Row>& rows);
     void showNewestBill();
     void paintToolsLikeOverview();
 

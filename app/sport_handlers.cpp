@@ -19,6 +19,12 @@
 #include "platform/ModalRunner.h"
 #include "db/DbError.h"
 #include "platform/Clock.h"
+#include "printing/Printout.h"
+#include "printing/Unit1.h"
+#include "printing/Unit2.h"
+#include "printing/Unita.h"
+#include "printing/Unitn.h"
+#include "platform/ReportViewer.h"
 #include "settlement/Close.h"
 #include "settlement/Save.h"
 #include "workspace/Editing.h"
@@ -26,6 +32,7 @@
 #include "workspace/WorkTableModel.h"
 #include <QLineEdit>
 #include <QApplication>
+#include <QPrinter>
 #include <QCalendarWidget>
 #include <QEventLoop>
 #include <QThread>
@@ -80,10 +87,10 @@ void TForm1::wireHandlers() {
     connect(suiButton3, &QPushButton::clicked, this,
             [this] { notAvailable(QStringLiteral("Tisk seznamu")); });
     on(LMDButton2, &QPushButton::clicked, [this](bool) { LMDButton2Click(); });
-    connect(LMDButton1, &QPushButton::clicked, this, [this] { notAvailable(QStringLiteral("Tisk účtu")); });
-    for (QAction* a : PopupMenu1->actions())
-        connect(a, &QAction::triggered, this,
-                [this, a] { notAvailable(QStringLiteral("Tisk účtu – ") + a->text()); });
+    on(LMDButton1, &QPushButton::clicked, [this](bool) { esky1Click(); });
+    on(PopupMenu1->actions().at(0), &QAction::triggered, [this](bool) { esky1Click(); });
+    on(PopupMenu1->actions().at(1), &QAction::triggered, [this](bool) { Nmecky1Click(); });
+    on(PopupMenu1->actions().at(2), &QAction::triggered, [this](bool) { Anglicky1Click(); });
     connect(suiButton4, &QPushButton::clicked, this,
             [this] { notAvailable(QStringLiteral("Tisk účtenky")); });
     connect(tiskarny, &QMenu::aboutToShow, this,
@@ -241,6 +248,61 @@ void TForm1::LMDButton2Click() {
     NaplnCelkem();
     if (failure)
         std::rethrow_exception(failure);
+}
+
+void TForm1::esky1Click() {
+    printBill(forms_.QRLabelsForm->bill);
+}
+
+void TForm1::Anglicky1Click() {
+    printBill(forms_.QRLabelsForma->bill);
+}
+
+void TForm1::Nmecky1Click() {
+    printBill(forms_.QRLabelsFormn->bill);
+}
+
+void TForm1::previewBill(printing::BillForm& form, const QList<report::Row>& rows) {
+    if (!ws_.seams.reportViewer)
+        return;
+    ws_.seams.reportViewer->preview(QStringLiteral("Účet ") + rows.value(0).value(QStringLiteral("cislouctu")).toString(),
+                                    [&](QPrinter& printer) { form.render(printer, rows); });
+}
+
+void TForm1::printBill(printing::BillForm& form) {
+    if (!msprac->isOpen())
+        return;
+    const printing::Pass pass = printing::passOverCharges(ws_);
+    msprac->reload(ws_.mshotel, ws_.bill.pracTab);
+    if (!pass.allNumbered)
+        ws_.showError(QStringLiteral("Není číslo vyučtování! Pouze předběžný!"));
+    TForm2& currency = *forms_.Form2;
+    centreOnMe(currency);
+    if (ws_.seams.modal.run(currency) == 2)
+        return;
+    const QList<report::Row> rows =
+        printing::prepareBill(ws_, form, pass, {currency.currencyIndex(), currency.amountText()}, DateEdit1->date(),
+                              DateEdit2->date());
+    msprac->sortBy(QStringLiteral("idxpor"));
+    form.Tag = 0;
+    previewBill(form, rows);
+    if (!form.barcodeProblem.isEmpty())
+        statusBar()->showMessage(form.barcodeProblem);
+    if ((ws_.bill.znacka2 + ws_.bill.znacka3).isEmpty())
+        return;
+    if (ws_.oznam.ask(MessageIcon::Question, QStringLiteral("Hotel"),
+                      QStringLiteral("Pokračovat tiskem povolení ke vjezdu pro další značky?"),
+                      {{QStringLiteral("ano"), 1}, {QStringLiteral("ne"), 2}}) == 1) {
+        if (!ws_.bill.znacka2.isEmpty()) {
+            form.Tag = 1;
+            previewBill(form, rows);
+        }
+        if (!ws_.bill.znacka3.isEmpty()) {
+            form.Tag = 2;
+            previewBill(form, rows);
+        }
+    }
+    form.Tag = 0;
 }
 
 void TForm1::FormClose() {

@@ -348,9 +348,10 @@ QWidget* TForm1::buildBottomPanel() {
     LMDButton1->setToolTip(QStringLiteral("Pravé tlačítko - další tisk"));
     LMDButton1->setContextMenuPolicy(Qt::CustomContextMenu);
     PopupMenu1 = named(new QMenu(this), "PopupMenu1");
-    for (const char* language : {"Česky", "Německy", "Anglicky", "Francouzky"})
-        PopupMenu1->addAction(QString::fromUtf8(language));
-    PopupMenu1->actions().last()->setEnabled(false);
+    for (auto [caption, name] : {std::pair{"Česky", "esky"}, std::pair{"Německy", "nmecky"},
+                                 std::pair{"Anglicky", "anglicky"}, std::pair{"Francouzky", "Francouzky1"}})
+        named(PopupMenu1->addAction(QString::fromUtf8(caption)), name);
+    PopupMenu1->actions().last()->setEnabled(false); // there is no French bill
     suiButton4 = button("suiButton4", QStringLiteral("Tisk účtenky"), 80);
     LMDButton4 = named(new QToolButton(area), "LMDButton4");
     LMDButton4->setArrowType(Qt::DownArrow);

@@ -81,6 +81,18 @@ double vatOf(double gross, double ratePercent) {
     return roundHundredths(ratePercent * gross / (ratePercent + 100));
 }
 
+double roundHalfEven(double value) {
+    if (!std::isfinite(value))
+        return value;
+    const double down = std::floor(value);
+    const double rest = value - down; // exact: the bits of value below the units
+    if (rest > 0.5)
+        return down + 1;
+    if (rest < 0.5)
+        return down;
+    return std::fmod(down, 2.0) == 0 ? down : down + 1;
+}
+
 bool parseAmount(const QString& text, double* value) {
     const QString t = text.trimmed();
     if (t.isEmpty()) {

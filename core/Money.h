@@ -14,6 +14,10 @@ double roundHundredths(double value);
 // The VAT contained in a gross amount at a rate in per cent, rounded so.
 double vatOf(double gross, double ratePercent);
 
+// A value rounded to a whole number, a half going to the even neighbour
+// (2.5 gives 2, 3.5 gives 4), decided on the exact binary value.
+double roundHalfEven(double value);
+
 // Text as the clerk types an amount ("1250.5", " 30 "; a point for the
 // decimals): the number, or nothing when it is not one. Empty text is 0.
 bool parseAmount(const QString& text, double* value);

@@ -4,6 +4,8 @@
 #include "db/DbError.h"
 #include "db/WorkTable.h"
 
+#include <algorithm>
+
 namespace {
 
 struct GridColumn {
@@ -39,6 +41,17 @@ void WorkTableModel::close() {
     fields_.clear();
     rows_.clear();
     keyColumn_ = -1;
+    endResetModel();
+}
+
+void WorkTableModel::sortBy(const QString& field) {
+    const qsizetype c = fields_.indexOf(field);
+    if (c < 0)
+        return;
+    beginResetModel();
+    std::stable_sort(rows_.begin(), rows_.end(), [c](const QVariantList& a, const QVariantList& b) {
+        return a.at(c).toString() < b.at(c).toString();
+    });
     endResetModel();
 }
 

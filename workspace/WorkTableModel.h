@@ -29,6 +29,8 @@ public:
     QVariant value(int row, const QString& field) const;
     const QStringList& fields() const { return fields_; }
 
+    // Orders the rows shown by a field (the table itself is not touched).
+    void sortBy(const QString& field);
     // Writes the given columns of one row and reads the row back.
     void writeRow(int row, const QVariantMap& values);
     void deleteRow(int row);

@@ -1,0 +1,62 @@
+#include "db/Printouts.h"
+
+#include "db/BillNumber.h"
+#include "db/Connection.h"
+#include "db/Identifier.h"
+
+#include <QSqlRecord>
+
+namespace printouts {
+
+void setPrintOrder(Connection& db, const QString& table) {
+    db.exec(QStringLiteral("update ") + checkedTableName(table) +
+            QStringLiteral(" set idxpor = case typ when \"U\" then \"A\" when \"M\" then \"B\" when \"S\" then \"C\" "
+                           "when \"R\" then \"D\" when \"P\" then \"E\" else idxpor end"));
+}
+
+QList<QVariantMap> reportRows(Connection& db, const QString& table) {
+    QSqlQuery q = db.select(QStringLiteral("select * from ") + checkedTableName(table) +
+                                QStringLiteral(" order by idxpor, datum, cas"),
+                            {}, true);
+    QList<QVariantMap> rows;
+    const QSqlRecord r = q.record();
+    while (q.next()) {
+        QVariantMap row;
+        for (int i = 0; i < r.count(); ++i)
+            row.insert(r.fieldName(i).toLower(), q.value(i));
+        rows.append(row);
+    }
+    return rows;
+}
+
+std::optional<QString> journalDocument(Connection& db, const QString& billNumber) {
+    QSqlQuery q = db.select(QStringLiteral("select poradovec, pokdoklad from pokladna where poradovec = ?"),
+                            {billnumber::asInteger(billNumber)}, true);
+    if (!q.next())
+        return std::nullopt;
+    return q.value(1).toString();
+}
+
+QString currencyColumn(int index) {
+    static const char* const columns[] = {"dolar", "libra", "frank", "euro"};
+    return index >= 0 && index < 4 ? QLatin1String(columns[index]) : QString();
+}
+
+void clearForeignPayment(Connection& db, const QString& billNumber) {
+    db.exec(QStringLiteral("update pokladna set dolar = 0.0,\r\nlibra = 0.0,\r\nfrank = 0.0,\r\neuro = 0.0,\r\n"
+                           "kc = castka\r\nwhere poradovec = ?"),
+            {billnumber::asInteger(billNumber)});
+    db.exec(QStringLiteral("update re_zkasy set dolar = 0.0,\r\nlibra = 0.0,\r\nfrank = 0.0,\r\neuro = 0.0\r\n"
+                           "where cislouctu = ?"),
+            {billnumber::asText(billNumber)});
+}
+
+void recordForeignPayment(Connection& db, const QString& billNumber, int currency, double amount) {
+    const QString column = currencyColumn(currency);
+    db.exec(QStringLiteral("update pokladna set ") + column + QStringLiteral(" = ?,\r\nkc = 0\r\nwhere poradovec = ?"),
+            {amount, billnumber::asInteger(billNumber)});
+    db.exec(QStringLiteral("update re_zkasy set ") + column + QStringLiteral(" = ?\r\nwhere cislouctu = ?"),
+            {amount, billnumber::asText(billNumber)});
+}
+
+} // namespace printouts

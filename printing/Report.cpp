@@ -1,0 +1,228 @@
+#include "printing/Report.h"
+
+#include "core/Formats.h"
+
+#include <QHash>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+
+namespace report {
+
+Element& Band::add(Element e) {
+    elements.push_back(std::make_unique<Element>(std::move(e)));
+    return *elements.back();
+}
+
+Report::Report() {
+    defaultFont = QFont(QStringLiteral("DejaVu Sans"));
+    defaultFont.setPointSizeF(10);
+}
+
+Band& Report::band(Band::Kind kind, const QString& name, double heightMm) {
+    Band b;
+    b.kind = kind;
+    b.name = name;
+    b.heightMm = heightMm;
+    bands_.push_back(std::move(b));
+    return bands_.back();
+}
+
+Element& Report::pageElement(Element e) {
+    pageElements_.push_back(std::make_unique<Element>(std::move(e)));
+    return *pageElements_.back();
+}
+
+Element* Report::element(const QString& name) {
+    for (auto& e : pageElements_)
+        if (e->name == name)
+            return e.get();
+    for (Band& b : bands_)
+        for (auto& e : b.elements)
+            if (e->name == name)
+                return e.get();
+    return nullptr;
+}
+
+Band* Report::bandNamed(const QString& name) {
+    for (Band& b : bands_)
+        if (b.name == name)
+            return &b;
+    return nullptr;
+}
+
+struct Report::Run {
+    QPainter* painter = nullptr;
+    double unitsPerMm = 1;
+    QHash<const Element*, double> groupSums;
+    QHash<const Element*, double> wholeSums;
+    QRectF mmToDevice(const QRectF& mm) const {
+        return {mm.x() * unitsPerMm, mm.y() * unitsPerMm, mm.width() * unitsPerMm, mm.height() * unitsPerMm};
+    }
+};
+
+QString Report::sumText(Run& run, const Element& e, const Row& row) const {
+    const double v = e.scope == Element::Group ? run.groupSums.value(&e) : run.wholeSums.value(&e);
+    return formats::formatFloat(e.mask, e.finish ? e.finish(v, row) : v);
+}
+
+void Report::drawElement(Run& run, const Element& e, const Row& row, QPointF originMm) {
+    if (!e.enabled)
+        return;
+    const QRectF mm = e.mm.translated(originMm);
+    const QRectF area = run.mmToDevice(mm);
+    QPainter& p = *run.painter;
+    switch (e.kind) {
+    case Element::Image:
+        if (!e.image.isNull()) {
+            if (e.imageCentred) {
+                const double scale = std::min({1.0 * area.width() / e.image.width(), 1.0 * area.height() / e.image.height(),
+                                               run.unitsPerMm * 25.4 / 96.0});
+                const QSizeF size(e.image.width() * scale, e.image.height() * scale);
+                p.drawImage(QRectF(area.center() - QPointF(size.width() / 2, size.height() / 2), size), e.image);
+            } else {
+                p.drawImage(area, e.image);
+            }
+        }
+        return;
+    case Element::Line:
+        p.fillRect(QRectF(area.left(), area.top() + area.height() / 2, area.width(), std::max(1.0, run.unitsPerMm * 0.2)),
+                   Qt::black);
+        return;
+    case Element::Label:
+    case Element::Field:
+    case Element::Sum:
+        break;
+    }
+    const QString text = e.kind == Element::Label ? e.text
+                         : e.kind == Element::Field ? (e.field ? e.field(row) : QString())
+                                                    : sumText(run, e, row);
+    p.setFont(e.font);
+    p.setPen(Qt::black);
+    p.drawText(area, int(e.align) | Qt::TextDontClip, text);
+    if (e.frame) {
+        QPen pen(Qt::black);
+        pen.setWidthF(run.unitsPerMm * 0.5);
+        p.setPen(pen);
+        p.drawRect(area);
+    }
+}
+
+void Report::drawBand(Run& run, const Band& band, const Row& row, double yMm) {
+    for (bool behindPass : {true, false})
+        for (const auto& e : band.elements)
+            if (e->behind == behindPass)
+                drawElement(run, *e, row, QPointF(left, yMm));
+}
+
+int Report::render(QPagedPaintDevice& device, const QList<Row>& rows) {
+    device.setPageSize(QPageSize(QPageSize::A4));
+    device.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    QPainter painter(&device);
+    Run run;
+    run.painter = &painter;
+    run.unitsPerMm = device.logicalDpiX() / 25.4;
+    const Row first = rows.isEmpty() ? Row() : rows.first();
+    if (beforeRun)
+        beforeRun(first);
+
+    auto find = [&](Band::Kind kind) -> const Band* {
+        for (const Band& b : bands_)
+            if (b.kind == kind)
+                return &b;
+        return nullptr;
+    };
+    const Band* title = find(Band::Title);
+    const Band* header = find(Band::PageHeader);
+    const Band* groupHeader = find(Band::GroupHeader);
+    const Band* detail = find(Band::Detail);
+    const Band* groupFooter = find(Band::GroupFooter);
+    const Band* summary = find(Band::Summary);
+    const Band* footer = find(Band::PageFooter);
+    const double pageBottom = 297.0 - bottom - (footer ? footer->heightMm : 0);
+
+    int page = 0;
+    double y = top;
+    Row current = first;
+    auto finishPage = [&] {
+        if (footer && (!footer->beforePrint || footer->beforePrint(current)))
+            drawBand(run, *footer, current, 297.0 - bottom - footer->heightMm);
+    };
+    auto startNewPage = [&] {
+        if (page > 0) {
+            finishPage();
+            device.newPage();
+        }
+        ++page;
+        y = top;
+        if (startPage)
+            startPage(page, current);
+        for (const auto& e : pageElements_)
+            drawElement(run, *e, current, QPointF(0, 0));
+        if (header && (!header->beforePrint || header->beforePrint(current))) {
+            drawBand(run, *header, current, y);
+            y += header->heightMm;
+        }
+    };
+    // Prints a band at the cursor, on a new page when it does not fit.
+    auto place = [&](const Band* band, const Row& row) {
+        if (!band || (band->beforePrint && !band->beforePrint(row)))
+            return;
+        if (y + band->heightMm > pageBottom + 0.001) {
+            current = row;
+            startNewPage();
+        }
+        drawBand(run, *band, row, y);
+        y += band->heightMm;
+    };
+    auto addTo = [&](const Band* band, const Row& row) {
+        for (const Band* b : {groupFooter, summary})
+            if (b)
+                for (const auto& e : b->elements)
+                    if (e->kind == Element::Sum && e->amount) {
+                        run.groupSums[e.get()] += e->amount(row);
+                        run.wholeSums[e.get()] += e->amount(row);
+                    }
+        Q_UNUSED(band);
+    };
+
+    startNewPage();
+    if (!rows.isEmpty()) {
+        if (title && (!title->beforePrint || title->beforePrint(first))) {
+            drawBand(run, *title, first, y);
+            y += title->heightMm;
+        }
+        QVariant group;
+        for (int i = 0; i < rows.size(); ++i) {
+            const Row& row = rows[i];
+            current = row;
+            const QVariant key = groupField.isEmpty() ? QVariant() : row.value(groupField);
+            if (i == 0 || key != group) {
+                group = key;
+                run.groupSums.clear();
+                place(groupHeader, row);
+            }
+            addTo(detail, row);
+            place(detail, row);
+            const bool lastOfGroup = i + 1 == rows.size() ||
+                                     (!groupField.isEmpty() && rows[i + 1].value(groupField) != group);
+            if (lastOfGroup)
+                place(groupFooter, row);
+        }
+        place(summary, rows.last());
+    }
+    finishPage();
+    painter.end();
+    return page;
+}
+
+int Report::renderPdf(const QString& path, const QList<Row>& rows) {
+    QPdfWriter writer(path);
+    writer.setResolution(300);
+    writer.setCreator(QStringLiteral("Noclex"));
+    return render(writer, rows);
+}
+
+} // namespace report

@@ -1,0 +1,97 @@
+#pragma once
+// A small banded report: an A4 page in millimetres with margins; bands of a
+// title, page header, group header and footer (on a change of a field),
+// detail, summary and page footer; elements placed in millimetres (labels,
+// fields of the current row, sums over the group or the report, images,
+// lines). A band is never split across pages. Each band may have a hook that
+// suppresses it for one occurrence; the run and every page have hooks too.
+#include <QFont>
+#include <QImage>
+#include <QList>
+#include <QRectF>
+#include <QString>
+#include <QVariantMap>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QPagedPaintDevice;
+class QPainter;
+
+namespace report {
+
+using Row = QVariantMap; // field names in lower case
+
+struct Element {
+    enum Kind { Label, Field, Sum, Image, Line };
+    enum Scope { Group, Whole };
+    QString name;
+    Kind kind = Label;
+    QRectF mm; // from the band's top left corner (page elements: the paper's)
+    Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop;
+    QFont font;
+    QString text; // a label's caption
+    std::function<QString(const Row&)> field;
+    std::function<double(const Row&)> amount; // what a sum adds up
+    Scope scope = Group;
+    QString mask; // for sums: a display mask such as "#####0.00 Kč"
+    // For sums: what is shown of the sum on the current row (the total less
+    // the advance, say); the sum itself when unset.
+    std::function<double(double sum, const Row&)> finish;
+    QImage image;
+    bool imageCentred = false;
+    bool frame = false; // a 2-pixel frame round a label
+    bool enabled = true;
+    bool behind = false; // drawn before the band's other elements
+};
+
+struct Band {
+    enum Kind { Title, PageHeader, GroupHeader, Detail, GroupFooter, Summary, PageFooter };
+    QString name;
+    Kind kind = Detail;
+    double heightMm = 5;
+    std::vector<std::unique_ptr<Element>> elements;
+    // Before each occurrence, on the current row: false suppresses it.
+    std::function<bool(const Row&)> beforePrint;
+
+    Element& add(Element e);
+};
+
+class Report {
+public:
+    Report();
+
+    // Page: A4 portrait; margins in millimetres.
+    double top = 10, bottom = 10, left = 45, right = 15;
+    QString groupField; // a new group whenever this field's value changes
+    QFont defaultFont;
+
+    Band& band(Band::Kind kind, const QString& name, double heightMm);
+    Element& pageElement(Element e);
+    // The element of that name wherever it is.
+    Element* element(const QString& name);
+    Band* bandNamed(const QString& name);
+
+    std::function<void(const Row& first)> beforeRun;
+    std::function<void(int page, const Row& current)> startPage;
+
+    // Prints the rows onto the device (a printer or a PDF writer), page by
+    // page. Returns the number of pages.
+    int render(QPagedPaintDevice& device, const QList<Row>& rows);
+    // Prints into a PDF file.
+    int renderPdf(const QString& path, const QList<Row>& rows);
+
+    // The width between the margins.
+    double bandWidthMm() const { return 210.0 - left - right; }
+
+private:
+    struct Run;
+    void drawBand(Run& run, const Band& band, const Row& row, double yMm);
+    void drawElement(Run& run, const Element& e, const Row& row, QPointF originMm);
+    QString sumText(Run& run, const Element& e, const Row& row) const;
+
+    std::vector<Band> bands_;
+    std::vector<std::unique_ptr<Element>> pageElements_;
+};
+
+} // namespace report

@@ -1,0 +1,59 @@
+// How long a long bill takes to render to PDF: the open charges of a room
+// of the benchmark database (K40 has 300) as a Czech bill.
+//
+//   render_bench [database] [room] [pdf to keep]
+#include "app/Workstation.h"
+#include "db/WorkTable.h"
+#include "platform/Clock.h"
+#include "platform/ModalRunner.h"
+#include "printing/BillForm.h"
+#include "printing/Printout.h"
+#include "tests/support/FakeSystemInfo.h"
+#include "tests/support/ScriptedPrompter.h"
+#include "tests/support/TestDatabase.h"
+#include "workspace/Opening.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cstdio>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    const QString database = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("hotel_bench");
+    const QString room = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("K40");
+    const QString keep = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QDir::temp().filePath(QStringLiteral("bill.pdf"));
+    ScriptedPrompter prompter;
+    QtModalRunner modal;
+    FakeSystemInfo system;
+    SystemClock clock;
+    Workstation ws(QDir::currentPath(), QStringLiteral("trask"), Seams{prompter, modal, system, clock, nullptr});
+    ConnectionSettings settings = testdb::settings();
+    settings.database = database;
+    QString error;
+    if (!ws.mshotel.open(settings, &error)) {
+        std::fprintf(stderr, "cannot connect: %s\n", qPrintable(error));
+        return 1;
+    }
+    ws.bill.pracTab = QStringLiteral("BENCH02");
+    ws.identity.Item0 = QStringLiteral("Hotel Na Vyhlídce");
+    workspace::openRoom(ws, room, QDate::currentDate());
+    printing::BillForm form(printing::Language::Czech);
+    const printing::Pass pass = printing::passOverCharges(ws);
+    const QList<report::Row> rows =
+        printing::prepareBill(ws, form, pass, {4, QString()}, QDate::currentDate().addDays(-3), QDate::currentDate());
+    QList<qint64> runs;
+    int pages = 0;
+    for (int run = 0; run < 5; ++run) {
+        QElapsedTimer t;
+        t.start();
+        pages = form.renderPdf(keep, rows);
+        runs << t.elapsed();
+    }
+    std::sort(runs.begin(), runs.end());
+    std::printf("bill of %lld charges rendered to PDF (%d pages): median %lld ms\n", qlonglong(rows.size()), pages,
+                runs[runs.size() / 2]);
+    worktable::drop(ws.mshotel, ws.bill.pracTab);
+    return 0;
+}

@@ -1,0 +1,422 @@
+#!/usr/bin/python3
+"""A local stand-in of the EET service, for the fiscal library's tests and the demo.
+
+It listens on loopback only, over HTTPS and plain HTTP, and checks each message
+as the real service does: the schema, the WS-Security signature of the body,
+the PKP against the certificate in the message and the BKP against the PKP.
+A good message gets a FIK, a bad one a Chyba with the service's code (2 to 8),
+a message in verification mode the answer of code 0.
+
+How to answer can be chosen per request with the query parameter `answer`
+of the URL (or for every request with --answer):
+    normal   check and answer as the service does
+    error    Chyba -1, the service's temporary failure
+    delay    answer only after `delay_ms` milliseconds (default 10000)
+    garbage  HTTP 200 with a body that is no SOAP answer
+    close    close the connection without any answer
+
+On start it prints one line per listener ("https://127.0.0.1:PORT", then
+"http://127.0.0.1:PORT"), and afterwards one line per message it handled.
+"""
+
+import argparse
+import base64
+import hashlib
+import http.server
+import os
+import re
+import secrets
+import signal
+import ssl
+import threading
+import time
+import urllib.parse
+import uuid
+from datetime import datetime
+
+from lxml import etree
+import xmlsec
+
+SOAP = "http://schemas.xmlsoap.org/soap/envelope/"
+WSSE = "http://docs.oasis-open.org/wss/2004/01/oasis-200401-wss-wssecurity-secext-1.0.xsd"
+WSU = "http://docs.oasis-open.org/wss/2004/01/oasis-200401-wss-wssecurity-utility-1.0.xsd"
+DS = "http://www.w3.org/2000/09/xmldsig#"
+EET = "http://fs.mfcr.cz/eet/schema/v3"
+SOAP_ACTION = "http://fs.mfcr.cz/eet/OdeslaniTrzby"
+EXC_C14N = "http://www.w3.org/2001/10/xml-exc-c14n#"
+RSA_SHA256 = "http://www.w3.org/2001/04/xmldsig-more#rsa-sha256"
+SHA256 = "http://www.w3.org/2001/04/xmlenc#sha256"
+
+# The service's own texts (without diacritics, as it sends them).
+ERRORS = {
+    -1: "Docasna technicka chyba zpracovani \u2013 odeslete prosim datovou zpravu pozdeji",
+    0: "Datovou zpravu evidovane trzby v overovacim modu se podarilo zpracovat",
+    2: "Kodovani XML neni platne",
+    3: "XML zprava nevyhovela kontrole XML schematu",
+    4: "Neplatny podpis SOAP zpravy",
+    5: "Neplatny kontrolni bezpecnostni kod poplatnika (BKP)",
+    6: "DIC poplatnika ma chybnou strukturu",
+    7: "Datova zprava je prilis velka",
+    8: "Datova zprava nebyla zpracovana kvuli technicke chybe nebo chybe dat",
+}
+WARNING_DIC = (1, "DIC poplatnika v datove zprave se neshoduje s DIC v certifikatu")
+MAX_MESSAGE = 100_000
+
+# DigestInfo of SHA-256 (RFC 8017), the prefix of a PKCS#1 v1.5 signature.
+SHA256_DIGEST_INFO = bytes.fromhex("3031300d060960864801650304020105000420")
+OID_COMMON_NAME = bytes.fromhex("550403")
+
+
+class Refused(Exception):
+    def __init__(self, code, detail=""):
+        super().__init__(detail)
+        self.code = code
+        self.detail = detail
+
+
+# --- A little DER, enough to take the RSA key and the names out of a certificate.
+
+def der_item(data, pos):
+    """Returns (tag, start of content, end of content) of the item at pos."""
+    tag = data[pos]
+    length = data[pos + 1]
+    pos += 2
+    if length & 0x80:
+        count = length & 0x7F
+        length = int.from_bytes(data[pos:pos + count], "big")
+        pos += count
+    if pos + length > len(data):
+        raise ValueError("truncated DER")
+    return tag, pos, pos + length
+
+
+def der_children(data, start, end):
+    items = []
+    pos = start
+    while pos < end:
+        tag, cstart, cend = der_item(data, pos)
+        items.append((tag, pos, cstart, cend))
+        pos = cend
+    return items
+
+
+class Certificate:
+    """The parts of an X.509 certificate the checks need."""
+
+    def __init__(self, der):
+        _, start, end = der_item(der, 0)
+        tbs, sig_alg, sig = der_children(der, start, end)
+        self.tbs = der[tbs[1]:tbs[3]]
+        self.signature = der[sig[2] + 1:sig[3]]  # BIT STRING without its unused-bits byte
+        self.signature_algorithm = der[sig_alg[1]:sig_alg[3]]
+        fields = der_children(der, tbs[2], tbs[3])
+        if fields[0][0] == 0xA0:  # explicit version
+            fields = fields[1:]
+        _serial, _alg, issuer, _validity, subject, spki = fields[:6]
+        self.issuer = der[issuer[1]:issuer[3]]
+        self.subject = der[subject[1]:subject[3]]
+        self.common_name = self._common_name(der, subject)
+        _alg, bits = der_children(der, spki[2], spki[3])
+        key = bits[2] + 1
+        _, kstart, kend = der_item(der, key)
+        modulus, exponent = der_children(der, kstart, kend)
+        self.n = int.from_bytes(der[modulus[2]:modulus[3]], "big")
+        self.e = int.from_bytes(der[exponent[2]:exponent[3]], "big")
+
+    @staticmethod
+    def _common_name(der, subject):
+        for rdn in der_children(der, subject[2], subject[3]):
+            for attr in der_children(der, rdn[2], rdn[3]):
+                oid, value = der_children(der, attr[2], attr[3])
+                if der[oid[2]:oid[3]] == OID_COMMON_NAME:
+                    return der[value[2]:value[3]].decode("utf-8", "replace")
+        return ""
+
+    def verifies(self, message, signature):
+        """RSA PKCS#1 v1.5 with SHA-256."""
+        size = (self.n.bit_length() + 7) // 8
+        if len(signature) != size:
+            return False
+        decoded = pow(int.from_bytes(signature, "big"), self.e, self.n).to_bytes(size, "big")
+        digest_info = SHA256_DIGEST_INFO + hashlib.sha256(message).digest()
+        expected = b"\x00\x01" + b"\xff" * (size - 3 - len(digest_info)) + b"\x00" + digest_info
+        return decoded == expected
+
+
+def certificate_der(data):
+    """The certificate of a DER or PEM file."""
+    body = re.search(rb"-----BEGIN CERTIFICATE-----(.*?)-----END CERTIFICATE-----", data, re.S)
+    return base64.b64decode(b"".join(body.group(1).split())) if body else data
+
+
+# --- The checks of one message.
+
+class Checker:
+    def __init__(self, schema_path, client_ca_path=None):
+        with open(schema_path, "rb") as f:
+            self.schema = etree.XMLSchema(etree.fromstring(f.read()))
+        self.client_ca = None
+        if client_ca_path:
+            with open(client_ca_path, "rb") as f:
+                self.client_ca = Certificate(certificate_der(f.read()))
+        self.parser = etree.XMLParser(resolve_entities=False, no_network=True, huge_tree=False)
+
+    def check(self, data):
+        """Returns (uuid, bkp, verification, warnings) of a good message; raises Refused."""
+        if len(data) > MAX_MESSAGE:
+            raise Refused(7, "%d bytes" % len(data))
+        try:
+            data.decode("utf-8")
+        except UnicodeDecodeError as e:
+            raise Refused(2, str(e))
+        try:
+            root = etree.fromstring(data, self.parser)
+        except etree.XMLSyntaxError as e:
+            raise Refused(3, str(e))
+        body = root.find("{%s}Body" % SOAP) if root.tag == "{%s}Envelope" % SOAP else None
+        trzba = body.find("{%s}Trzba" % EET) if body is not None else None
+        if trzba is None:
+            raise Refused(3, "no Envelope/Body/Trzba")
+        data_el = trzba.find("{%s}Data" % EET)
+        dic = data_el.get("dic_popl", "") if data_el is not None else ""
+        if not re.fullmatch(r"CZ[0-9]{8,10}", dic):
+            raise Refused(6, dic)
+        if not self.schema.validate(etree.ElementTree(trzba)):
+            raise Refused(3, str(self.schema.error_log.last_error))
+        cert = self._check_signature(root, body)
+        header = trzba.find("{%s}Hlavicka" % EET)
+        pkp_text = trzba.find("{%s}KontrolniKody/{%s}pkp" % (EET, EET)).text.strip()
+        bkp = trzba.find("{%s}KontrolniKody/{%s}bkp" % (EET, EET)).text.strip()
+        pkp = base64.b64decode(pkp_text)
+        digest = hashlib.sha1(pkp).hexdigest().upper()
+        if bkp.upper() != "-".join(digest[i:i + 8] for i in range(0, 40, 8)):
+            raise Refused(5, bkp)
+        plain = "|".join(data_el.get(name) for name in
+                         ("dic_popl", "id_provoz", "id_pokl", "porad_cis", "dat_trzby", "celk_trzba"))
+        if not cert.verifies(plain.encode("utf-8"), pkp):
+            raise Refused(8, "PKP does not verify against the certificate")
+        warnings = []
+        if cert.common_name != dic:
+            warnings.append(WARNING_DIC)
+        verification = header.get("overeni") in ("true", "1")
+        return header.get("uuid_zpravy"), bkp, verification, warnings
+
+    def _check_signature(self, root, body):
+        security = root.find("{%s}Header/{%s}Security" % (SOAP, WSSE))
+        if security is None:
+            raise Refused(4, "no wsse:Security")
+        token = security.find("{%s}BinarySecurityToken" % WSSE)
+        signature = security.find("{%s}Signature" % DS)
+        if token is None or signature is None or not (token.text or "").strip():
+            raise Refused(4, "no token or signature")
+        body_id = body.get("{%s}Id" % WSU)
+        references = signature.findall("{%s}SignedInfo/{%s}Reference" % (DS, DS))
+        # The signature must cover the body and nothing but the body.
+        if not body_id or len(references) != 1 or references[0].get("URI") != "#" + body_id:
+            raise Refused(4, "the signature does not cover the body")
+        info = signature.find("{%s}SignedInfo" % DS)
+        algorithms = (info.find("{%s}CanonicalizationMethod" % DS).get("Algorithm"),
+                      info.find("{%s}SignatureMethod" % DS).get("Algorithm"),
+                      references[0].find("{%s}DigestMethod" % DS).get("Algorithm"))
+        if algorithms != (EXC_C14N, RSA_SHA256, SHA256):
+            raise Refused(4, "algorithms %s" % (algorithms,))
+        der = base64.b64decode("".join(token.text.split()))
+        try:
+            cert = Certificate(der)
+        except (ValueError, IndexError) as e:
+            raise Refused(4, "token is no certificate: %s" % e)
+        if self.client_ca is not None and not (
+                cert.issuer == self.client_ca.subject and self.client_ca.verifies(cert.tbs, cert.signature)):
+            raise Refused(4, "certificate not issued by the EET CA")
+        ctx = xmlsec.SignatureContext()
+        ctx.key = xmlsec.Key.from_memory(der, xmlsec.constants.KeyDataFormatCertDer)
+        ctx.register_id(body, "Id", WSU)
+        try:
+            ctx.verify(signature)
+        except xmlsec.Error as e:
+            raise Refused(4, str(e))
+        return cert
+
+
+# --- Answers.
+
+def now_iso():
+    return datetime.now().astimezone().replace(microsecond=0).isoformat()
+
+
+def answer_xml(schema, uuid_zpravy=None, bkp=None, fik=None, code=None, warnings=()):
+    env = etree.Element("{%s}Envelope" % SOAP, nsmap={"soapenv": SOAP, "eet": EET})
+    etree.SubElement(env, "{%s}Header" % SOAP)
+    body = etree.SubElement(env, "{%s}Body" % SOAP)
+    odpoved = etree.SubElement(body, "{%s}Odpoved" % EET)
+    header = etree.SubElement(odpoved, "{%s}Hlavicka" % EET)
+    if uuid_zpravy:
+        header.set("uuid_zpravy", uuid_zpravy)
+    if fik:
+        header.set("bkp", bkp)
+        header.set("dat_prij", now_iso())
+        etree.SubElement(odpoved, "{%s}Potvrzeni" % EET, fik=fik, test="true")
+    else:
+        header.set("dat_odmit", now_iso())
+        chyba = etree.SubElement(odpoved, "{%s}Chyba" % EET, kod=str(code), test="true")
+        chyba.text = ERRORS[code]
+    for kod, text in warnings:
+        etree.SubElement(odpoved, "{%s}Varovani" % EET, kod_varov=str(kod)).text = text
+    # What we answer must hold to the schema as much as what we accept.
+    schema.assertValid(etree.ElementTree(odpoved))
+    return etree.tostring(env, xml_declaration=True, encoding="UTF-8")
+
+
+def new_fik():
+    return "%s-%s" % (uuid.uuid4(), secrets.token_hex(1))
+
+
+def soap_fault(text):
+    return ('<?xml version="1.0" encoding="UTF-8"?><soapenv:Envelope xmlns:soapenv="%s"><soapenv:Body>'
+            '<soapenv:Fault><faultcode>soapenv:Client</faultcode><faultstring>%s</faultstring></soapenv:Fault>'
+            '</soapenv:Body></soapenv:Envelope>' % (SOAP, text)).encode("utf-8")
+
+
+class Service:
+    def __init__(self, checker, default_answer):
+        self.checker = checker
+        self.default_answer = default_answer
+        self.lock = threading.Lock()
+        self.count = 0
+
+    def report(self, line):
+        with self.lock:
+            self.count += 1
+            print("request %d: %s" % (self.count, line), flush=True)
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+    server_version = "EETlocal/1.0"
+
+    def log_message(self, fmt, *args):
+        pass  # one line per message is printed by Service.report
+
+    def do_POST(self):
+        service = self.server.service
+        query = urllib.parse.parse_qs(urllib.parse.urlsplit(self.path).query)
+        mode = query.get("answer", [service.default_answer])[0]
+        length = int(self.headers.get("Content-Length") or 0)
+        if length > MAX_MESSAGE:
+            self.close_connection = True
+            return self.send(200, answer_xml(service.checker.schema, code=7))
+        data = self.rfile.read(length)
+        if mode == "close":
+            service.report("closed without an answer")
+            self.close_connection = True
+            return
+        if mode == "garbage":
+            service.report("answered garbage")
+            return self.send(200, b"\x00\xffthis is no SOAP answer <<<")
+        if mode == "delay":
+            delay = int(query.get("delay_ms", ["10000"])[0])
+            service.report("delaying %d ms" % delay)
+            time.sleep(delay / 1000)
+        action = (self.headers.get("SOAPAction") or "").strip().strip('"')
+        if action != SOAP_ACTION:
+            service.report("fault: SOAPAction %r" % action)
+            return self.send(500, soap_fault("Unknown SOAPAction"))
+        if mode == "error":
+            service.report("chyba -1 (asked for)")
+            return self.send(200, answer_xml(service.checker.schema, uuid_of(data), code=-1))
+        try:
+            uuid_zpravy, bkp, verification, warnings = service.checker.check(data)
+        except Refused as r:
+            service.report("chyba %d: %s" % (r.code, r.detail))
+            return self.send(200, answer_xml(service.checker.schema, uuid_of(data), code=r.code))
+        if verification:
+            service.report("chyba 0: verification mode")
+            return self.send(200, answer_xml(service.checker.schema, uuid_zpravy, code=0, warnings=warnings))
+        fik = new_fik()
+        service.report("accepted fik=%s bkp=%s%s" % (fik, bkp, "".join(" varovani %d" % w[0] for w in warnings)))
+        self.send(200, answer_xml(service.checker.schema, uuid_zpravy, bkp, fik=fik, warnings=warnings))
+
+    def send(self, status, body):
+        try:
+            self.send_response(status)
+            self.send_header("Content-Type", "text/xml; charset=utf-8")
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            self.wfile.write(body)
+        except OSError:
+            pass  # the client gave up waiting (the delay mode)
+
+
+def uuid_of(data):
+    match = re.search(rb'uuid_zpravy="([0-9a-fA-F-]{36})"', data)
+    return match.group(1).decode("ascii") if match else None
+
+
+class Server(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+    allow_reuse_address = True
+
+    def __init__(self, port, service, tls=None):
+        super().__init__(("127.0.0.1", port), Handler)
+        self.service = service
+        self.tls = tls
+
+    def finish_request(self, request, client_address):
+        # The TLS handshake happens in the request's own thread, so a client
+        # that stalls in it holds up nobody else.
+        if self.tls is not None:
+            try:
+                request = self.tls.wrap_socket(request, server_side=True)
+            except (ssl.SSLError, OSError):
+                return
+        super().finish_request(request, client_address)
+
+    def handle_error(self, request, client_address):
+        pass  # a client that went away mid-answer is no news here
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    p = argparse.ArgumentParser(description="Local EET service on loopback")
+    p.add_argument("--cert-dir", required=True, help="folder with server.crt and server.key (make-cert.sh)")
+    p.add_argument("--https-port", type=int, default=0, help="0: any free port")
+    p.add_argument("--http-port", type=int, default=0, help="0: any free port, -1: none")
+    p.add_argument("--schema", default=os.path.join(here, "EETXMLSchema.xsd"))
+    p.add_argument("--client-ca", help="accept only taxpayer certificates issued by this CA (DER or PEM)")
+    p.add_argument("--answer", default="normal", choices=("normal", "error", "delay", "garbage", "close"))
+    p.add_argument("--pid-file")
+    args = p.parse_args()
+
+    service = Service(Checker(args.schema, args.client_ca), args.answer)
+    tls = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    tls.minimum_version = ssl.TLSVersion.TLSv1_2
+    tls.load_cert_chain(os.path.join(args.cert_dir, "server.crt"), os.path.join(args.cert_dir, "server.key"))
+    servers = [("https", Server(args.https_port, service, tls))]
+    if args.http_port >= 0:
+        servers.append(("http", Server(args.http_port, service)))
+    for scheme, server in servers:
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        print("%s://127.0.0.1:%d" % (scheme, server.server_address[1]), flush=True)
+
+    stop = threading.Event()
+    signal.signal(signal.SIGTERM, lambda *_: stop.set())
+    signal.signal(signal.SIGINT, lambda *_: stop.set())
+    if args.pid_file:
+        # Written once both listeners are up: the start script waits for it.
+        with open(args.pid_file, "w") as f:
+            f.write("%d\n" % os.getpid())
+    try:
+        while not stop.wait(1):
+            pass
+    finally:
+        for _, server in servers:
+            server.server_close()
+        if args.pid_file:
+            try:
+                os.remove(args.pid_file)
+            except OSError:
+                pass
+
+
+if __name__ == "__main__":
+    main()

@@ -293,6 +293,9 @@ class Service:
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
     server_version = "EETlocal/1.0"
+    # Headers and body go out in separate writes; without this the body
+    # waits for the client's delayed acknowledgement.
+    disable_nagle_algorithm = True
 
     def log_message(self, fmt, *args):
         pass  # one line per message is printed by Service.report
@@ -398,16 +401,18 @@ def main():
         threading.Thread(target=server.serve_forever, daemon=True).start()
         print("%s://127.0.0.1:%d" % (scheme, server.server_address[1]), flush=True)
 
-    stop = threading.Event()
-    signal.signal(signal.SIGTERM, lambda *_: stop.set())
-    signal.signal(signal.SIGINT, lambda *_: stop.set())
+    def leave(*_):
+        raise SystemExit(0)
+
+    signal.signal(signal.SIGTERM, leave)
+    signal.signal(signal.SIGINT, leave)
     if args.pid_file:
         # Written once both listeners are up: the start script waits for it.
         with open(args.pid_file, "w") as f:
             f.write("%d\n" % os.getpid())
     try:
-        while not stop.wait(1):
-            pass
+        while True:
+            time.sleep(3600)  # until a signal ends it
     finally:
         for _, server in servers:
             server.server_close()

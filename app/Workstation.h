@@ -14,6 +14,8 @@ class Clock;
 class HelpViewer;
 class ModalRunner;
 class ReportViewer;
+class RawPrinter;
+class ExternalProgram;
 class SystemInfo;
 
 inline const QString kApplicationTitle = QStringLiteral("Noclex - ucet");
@@ -28,6 +30,8 @@ struct Seams {
     Clock& clock;
     HelpViewer* helpViewer = nullptr; // none: help is not available
     ReportViewer* reportViewer = nullptr; // none: reports are not shown
+    RawPrinter* rawPrinter = nullptr;          // none: no receipt printer here
+    ExternalProgram* externalProgram = nullptr; // none: no program is started
 };
 
 // The establishment's identity texts from lodgix.ini.

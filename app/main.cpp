@@ -3,6 +3,7 @@
 #include "app/Workstation.h"
 #include "app/sport.h"
 #include "platform/Clock.h"
+#include "platform/ExternalProgram.h"
 #include "platform/HelpViewer.h"
 #include "platform/ModalRunner.h"
 #include "platform/QtPrompter.h"
@@ -52,8 +53,9 @@ int main(int argc, char* argv[]) {
     SystemClock clock;
     SystemHelpViewer help;
     QtReportViewer reports;
+    QtExternalProgram programs;
     Workstation ws(QCoreApplication::applicationDirPath(), program.completeBaseName(),
-                   Seams{prompter, modal, systemInfo, clock, &help, &reports});
+                   Seams{prompter, modal, systemInfo, clock, &help, &reports, nullptr, &programs});
     std::unique_ptr<Forms> forms;
     // A later copy may knock while the splash window still waits; the main
     // window comes to the front when it is first shown anyway.

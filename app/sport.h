@@ -85,6 +85,10 @@ public:
     void LMDButton2Click();
     // "Tisk účtu" and its menu: the bill in Czech, English, German.
     void esky1Click();
+    // "Tisk účtenky" and the choice of the receipt printer.
+    void suiButton4Click();
+    void tiskarnyPopup();
+    void sgh1Click(int tag);
     void Anglicky1Click();
     void Nmecky1Click();
     void FormClose();

@@ -20,6 +20,9 @@
 #include "db/DbError.h"
 #include "platform/Clock.h"
 #include "printing/Printout.h"
+#include "printing/Receipt.h"
+#include "platform/RawPrinter.h"
+#include "core/ProfileFile.h"
 #include "printing/Unit1.h"
 #include "printing/Unit2.h"
 #include "printing/Unita.h"
@@ -91,10 +94,8 @@ void TForm1::wireHandlers() {
     on(PopupMenu1->actions().at(0), &QAction::triggered, [this](bool) { esky1Click(); });
     on(PopupMenu1->actions().at(1), &QAction::triggered, [this](bool) { Nmecky1Click(); });
     on(PopupMenu1->actions().at(2), &QAction::triggered, [this](bool) { Anglicky1Click(); });
-    connect(suiButton4, &QPushButton::clicked, this,
-            [this] { notAvailable(QStringLiteral("Tisk účtenky")); });
-    connect(tiskarny, &QMenu::aboutToShow, this,
-            [this] { notAvailable(QStringLiteral("Výběr tiskárny účtenek")); });
+    on(suiButton4, &QPushButton::clicked, [this](bool) { suiButton4Click(); });
+    on(tiskarny, &QMenu::aboutToShow, [this] { tiskarnyPopup(); });
     on(ExRxDBGrid3, &QTableView::doubleClicked, [this](const QModelIndex&) { ExRxDBGrid3DblClick(); });
     on(ExRxDBGrid3->selectionModel(), &QItemSelectionModel::currentChanged,
        [this](const QModelIndex& current, const QModelIndex& previous) {
@@ -303,6 +304,61 @@ void TForm1::printBill(printing::BillForm& form) {
         }
     }
     form.Tag = 0;
+}
+
+void TForm1::suiButton4Click() {
+    const bool direct = ws_.settings.uctenkova == QStringLiteral("N");
+    if (direct && ProfileFile(ws_.ownSettingsPath()).readInteger(QStringLiteral("TForm1"), QStringLiteral("Tiskarna"), 0) == 0) {
+        ws_.oznam.showText(QStringLiteral("Vyberte tiskárnu pro účtenky!"));
+        return;
+    }
+    if (!msprac->isOpen())
+        return;
+    std::exception_ptr failure;
+    QString document;
+    try {
+        document = receipt::buildReceiptFile(ws_, DateEdit1->date(), DateEdit2->date(), ws_.seams.clock.now());
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    msprac->reload(ws_.mshotel, ws_.bill.pracTab); // idxpor as the receipt wrote it
+    msprac->sortBy(QStringLiteral("idxpor"));
+    if (failure)
+        std::rethrow_exception(failure);
+    if (direct) {
+        receipt::printout(ws_, QStringLiteral("uctenka.txt"));
+        return;
+    }
+    // The window paints while the receipt program runs, but takes no input.
+    busy_ = true;
+    centralWidget()->setEnabled(false);
+    try {
+        receipt::runReceiptProgram(ws_, document);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    centralWidget()->setEnabled(true);
+    busy_ = false;
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+// The installed printers, afresh every time the menu opens.
+void TForm1::tiskarnyPopup() {
+    tiskarny->clear();
+    if (!ws_.seams.rawPrinter)
+        return;
+    const QStringList printers = ws_.seams.rawPrinter->printers();
+    for (int i = 0; i < printers.size(); ++i) {
+        QAction* item = tiskarny->addAction(printers[i]);
+        item->setObjectName(QStringLiteral("sgh%1").arg(i + 1));
+        const int tag = i + 1;
+        on(item, &QAction::triggered, [this, tag](bool) { sgh1Click(tag); });
+    }
+}
+
+void TForm1::sgh1Click(int tag) {
+    ProfileFile(ws_.ownSettingsPath()).writeInteger(QStringLiteral("TForm1"), QStringLiteral("Tiskarna"), tag);
 }
 
 void TForm1::FormClose() {

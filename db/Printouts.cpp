@@ -37,6 +37,19 @@ std::optional<QString> journalDocument(Connection& db, const QString& billNumber
     return q.value(1).toString();
 }
 
+std::optional<ReceiptCodes> receiptCodes(Connection& db, const QString& billNumber) {
+    db.exec(QStringLiteral("drop temporary table if exists _tuct"));
+    db.exec(QStringLiteral("create temporary table _tuct select fik, pkp, bkp, kasa_prov_rez, poradovec, pokdoklad, "
+                           "rada2 from pokladna where poradovec = ?"),
+            {billnumber::asInteger(billNumber)});
+    QSqlQuery q = db.select(QStringLiteral("select * from _tuct"), {}, true);
+    if (!q.next())
+        return std::nullopt;
+    return ReceiptCodes{q.value(QStringLiteral("fik")).toString(), q.value(QStringLiteral("pkp")).toString(),
+                        q.value(QStringLiteral("bkp")).toString(), q.value(QStringLiteral("kasa_prov_rez")).toString(),
+                        q.value(QStringLiteral("pokdoklad")).toString()};
+}
+
 QString currencyColumn(int index) {
     static const char* const columns[] = {"dolar", "libra", "frank", "euro"};
     return index >= 0 && index < 4 ? QLatin1String(columns[index]) : QString();

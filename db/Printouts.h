@@ -18,6 +18,13 @@ QList<QVariantMap> reportRows(Connection& db, const QString& table);
 // pokdoklad of the bill's journal row, if it has one.
 std::optional<QString> journalDocument(Connection& db, const QString& billNumber);
 
+struct ReceiptCodes {
+    QString fik, pkp, bkp, till, pokdoklad;
+};
+// The codes of the bill's journal row, through the connection's temporary
+// table _tuct (made anew each time); nothing without a journal row.
+std::optional<ReceiptCodes> receiptCodes(Connection& db, const QString& billNumber);
+
 // The currency columns, by the dialog's index 0..3.
 QString currencyColumn(int index);
 // Clears an earlier foreign payment: the four currencies 0, kc back to castka

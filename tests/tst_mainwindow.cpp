@@ -444,9 +444,9 @@ private Q_SLOTS:
 
     void laterFunctionsSaySoInTheStatusBar() {
         TForm1& f = start();
-        f.suiButton4->click();
+        f.suiButton3->click();
         QCOMPARE(f.statusBar()->currentMessage(),
-                 QStringLiteral("Funkce „Tisk účtenky“ zatím není k dispozici."));
+                 QStringLiteral("Funkce „Tisk seznamu“ zatím není k dispozici."));
         QVERIFY(prompter_.messages.isEmpty());
     }
 

@@ -296,6 +296,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
     # Headers and body go out in separate writes; without this the body
     # waits for the client's delayed acknowledgement.
     disable_nagle_algorithm = True
+    # A client that connects and then says nothing does not hold a thread for ever.
+    timeout = 30
 
     def log_message(self, fmt, *args):
         pass  # one line per message is printed by Service.report
@@ -304,7 +306,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         service = self.server.service
         query = urllib.parse.parse_qs(urllib.parse.urlsplit(self.path).query)
         mode = query.get("answer", [service.default_answer])[0]
-        length = int(self.headers.get("Content-Length") or 0)
+        try:
+            length = max(0, int(self.headers.get("Content-Length") or 0))
+        except ValueError:
+            length = 0
         if length > MAX_MESSAGE:
             self.close_connection = True
             return self.send(200, answer_xml(service.checker.schema, code=7))

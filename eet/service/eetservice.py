@@ -310,9 +310,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
             length = max(0, int(self.headers.get("Content-Length") or 0))
         except ValueError:
             length = 0
-        if length > MAX_MESSAGE:
+        if length > 100 * MAX_MESSAGE:
+            service.report("refused %d bytes unread" % length)
             self.close_connection = True
-            return self.send(200, answer_xml(service.checker.schema, code=7))
+            return self.send(413, b"")
+        # Read whole even when too large, so the client gets to hear the answer.
         data = self.rfile.read(length)
         if mode == "close":
             service.report("closed without an answer")

@@ -3,6 +3,9 @@
 // sales, the service's refusals and warnings, and every kind of failure,
 // which must still hand back PKP and BKP when the sale could be signed.
 #include "eet/EetLibrary.h"
+#include "eet/eetdll/Answer.h"
+#include "eet/eetdll/Message.h"
+#include "eet/eetdll/Transport.h"
 #include "eet/eetdll/tests/LocalService.h"
 #include "eet/eetdll/tests/TimeZone.h"
 
@@ -295,6 +298,69 @@ private Q_SLOTS:
         QCOMPARE(r.timeAccepted, QString());
         QVERIFY2(elapsed < timeout + 1500, qPrintable(QString::number(elapsed)));
         QCOMPARE(service_.requests(before, reached ? 3000 : 200).size(), before + (reached ? 1 : 0));
+    }
+
+    // The service's own checks, with messages the library would never send:
+    // each is signed properly, so only the one fault shows.
+    void serviceRefusals_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("none") << ""
+                              << "FIK";
+        QTest::newRow("not UTF-8") << "encoding"
+                                   << "2: Kodovani XML neni platne";
+        QTest::newRow("amount with one decimal") << "schema"
+                                                 << "3: XML zprava nevyhovela kontrole XML schematu";
+        QTest::newRow("BKP of another PKP") << "bkp"
+                                            << "5: Neplatny kontrolni bezpecnostni kod poplatnika (BKP)";
+        QTest::newRow("DIC of nine characters") << "dic"
+                                                << "6: DIC poplatnika ma chybnou strukturu";
+        QTest::newRow("message too large") << "size"
+                                           << "7: Datova zprava je prilis velka";
+        QTest::newRow("PKP of another sale") << "pkp"
+                                             << "8: Datova zprava nebyla zpracovana";
+    }
+    void serviceRefusals() {
+        QFETCH(QString, fault);
+        QFETCH(QString, answer);
+        std::string error;
+        const eetdll::Credentials c = eetdll::loadCredentials(
+            (QStringLiteral(EETDLL_TEST_DATA) + u'/' + kPlaygroundP12).toStdString(), "eet", error);
+        QVERIFY2(c, error.c_str());
+        eetdll::SaleData sale;
+        sale.uuid = "6a2c1c56-7d4e-4f0b-9a51-0c3b5a1d2e3f";
+        sale.timeSent = "2026-12-13T10:00:00+01:00";
+        sale.dic = fault == u"dic" ? "CZ1234567" : "CZ00000019";
+        sale.idProvoz = "11";
+        sale.idPokl = "003";
+        sale.poradCis = "26347001";
+        sale.saleTime = "2026-12-13T00:00:00+01:00";
+        sale.amounts[0] = fault == u"schema" ? "90.5" : "90.50";
+        eetdll::ControlCodes codes = eetdll::controlCodes(c.key.get(), sale);
+        if (fault == u"bkp" || fault == u"pkp") {
+            eetdll::SaleData other = sale;
+            other.amounts[0] = "91.00";
+            const eetdll::ControlCodes wrong = eetdll::controlCodes(c.key.get(), other);
+            codes.bkp = wrong.bkp;
+            if (fault == u"pkp")
+                codes.pkp = wrong.pkp;
+        }
+        std::string envelope = eetdll::signedEnvelope(sale, codes, c);
+        if (fault == u"encoding")
+            envelope.replace(envelope.find("26347001"), 8, "2634700\xFF");
+        if (fault == u"size")
+            envelope.append("<!--" + std::string(120000, 'x') + "-->");
+        const eetdll::HttpAnswer http =
+            eetdll::postSoap((service_.httpsUrl() + kPath).toStdString(), envelope, 5000,
+                             QStringLiteral(EETDLL_SERVICE_CERTS "/ca.crt").toStdString());
+        QVERIFY2(http.delivered, http.error.c_str());
+        const eetdll::Outcome o = eetdll::readAnswer(http.body, http.status, "", "");
+        if (answer == u"FIK") {
+            QVERIFY2(matches(kFik, QString::fromStdString(o.fik)), o.error.c_str());
+        } else {
+            QCOMPARE(o.fik, std::string());
+            QVERIFY2(QString::fromStdString(o.error).startsWith(answer), o.error.c_str());
+        }
     }
 
     // Stop_EET forgets the settings with the password: a sending without

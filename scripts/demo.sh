@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds the program, starts a private MariaDB server with a demo database
-# and the local EET service, writes the program's settings next to it and
-# starts it. Both are stopped when the program closes (unless they were
-# running already).
+# Builds the program, starts a private MariaDB server with a demo database,
+# the local EET service and a private CUPS scheduler with the receipt
+# printer, writes the program's settings next to it and starts it. They are
+# stopped when the program closes (unless they were running already).
 set -euo pipefail
 . "$(dirname "$0")/common.sh"
 
@@ -14,8 +14,12 @@ port=${NOCLEX_DEMO_DB_PORT:-33407}
 password=demo-heslo
 eetdir="$build/demo-eet"
 eetport=${NOCLEX_DEMO_EET_PORT:-33409}
+cupsdir="$build/demo-cups"
+cupsport=${NOCLEX_DEMO_CUPS_PORT:-33631}
+printerport=${NOCLEX_DEMO_PRINTER_PORT:-33632}
 # What this run started is stopped again when it ends.
 stop_started() {
+    [ "${cupsstate:-}" = started ] && "$root/scripts/cupsd.sh" stop "$cupsdir"
     [ "${eetstate:-}" = started ] && "$root/eet/service/eetservice.sh" stop "$eetdir"
     [ "${state:-}" = started ] && "$root/scripts/dbserver.sh" stop "$dbdir"
     return 0
@@ -53,13 +57,68 @@ Overeni=0
 CACert=$eetdir/cert/ca.crt
 INI
 
-to_windows >"$bin/trask.INI" <<INI
-[MySQL]
-IP=127.0.0.1
-User=noclex
-Password=$password
-Port=$port
-INI
+# The receipt printer: the raw queue "Uctenky" of a private CUPS scheduler,
+# whose listener on $printerport keeps what it prints in
+# $cupsdir/out/Uctenky (last.txt is the last receipt, readable). The program
+# finds the scheduler through CUPS_SERVER.
+cupsout=$("$root/scripts/cupsd.sh" start "$cupsdir" "$cupsport" "$printerport" Uctenky)
+cupsstate=${cupsout%%$'\n'*}
+export CUPS_SERVER="$cupsdir/cups.sock"
+echo "Receipts printed in the demo: $cupsdir/out/Uctenky/last.txt"
+
+# Sets KEY=VALUE in [SECTION] of a settings file and keeps the rest of it
+# (what the window saved) as it is, the way the program writes it: names
+# without regard to case, Windows-1250 (UTF-8 when it starts with a
+# byte-order mark), CR LF.
+ini_set() {
+    python3 - "$@" <<'PY'
+import sys
+path, section, key, value = sys.argv[1:5]
+try:
+    raw = open(path, "rb").read()
+except FileNotFoundError:
+    raw = b""
+bom = raw.startswith(b"\xef\xbb\xbf")
+text = raw[3:].decode("utf-8") if bom else raw.decode("cp1250", "surrogateescape")
+lines = text.replace("\r\n", "\n").replace("\r", "\n").split("\n")
+if lines[-1] == "":
+    lines.pop()
+start = end = found = None
+for i, line in enumerate(lines):
+    t = line.strip()
+    if t.startswith("[") and "]" in t:
+        if start is not None:
+            break
+        if t[1:t.index("]")].strip().lower() == section.lower():
+            start, end = i, i + 1
+        continue
+    if start is None:
+        continue
+    if t:
+        end = i + 1
+    if found is None and "=" in line and line.split("=", 1)[0].strip().lower() == key.lower():
+        found = i
+entry = key + "=" + value
+if found is not None:
+    lines[found] = entry
+elif start is not None:
+    lines.insert(end, entry)
+else:
+    if lines and lines[-1].strip():
+        lines.append("")
+    lines += ["[" + section + "]", entry]
+text = "".join(line + "\r\n" for line in lines)
+data = b"\xef\xbb\xbf" + text.encode("utf-8") if bom else text.encode("cp1250", "surrogateescape")
+open(path, "wb").write(data)
+PY
+}
+
+ini_set "$bin/trask.INI" MySQL IP 127.0.0.1
+ini_set "$bin/trask.INI" MySQL User noclex
+ini_set "$bin/trask.INI" MySQL Password "$password"
+ini_set "$bin/trask.INI" MySQL Port "$port"
+# The demo's receipt printer is the first (and only) one.
+ini_set "$bin/trask.INI" TForm1 Tiskarna 1
 to_windows >"$bin/lodgix.ini" <<INI
 [MySql]
 IP=127.0.0.1

@@ -10,6 +10,7 @@ packages=(
     xvfb xauth fonts-dejavu-core
     libssl-dev libxmlsec1-dev libcurl4-openssl-dev openssl python3 python3-lxml python3-xmlsec
     libzint-dev poppler-utils zbar-tools
+    cups cups-client libcups2-dev
 )
 
 missing=()

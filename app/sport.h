@@ -85,6 +85,8 @@ public:
     void LMDButton2Click();
     // "Tisk účtu" and its menu: the bill in Czech, English, German.
     void esky1Click();
+    // "Do faktury": the selected company bills to an invoice.
+    void suiButton1Click();
     // "Tisk účtenky" and the choice of the receipt printer.
     void suiButton4Click();
     void tiskarnyPopup();

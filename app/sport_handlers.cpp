@@ -19,6 +19,7 @@
 #include "platform/ModalRunner.h"
 #include "db/DbError.h"
 #include "platform/Clock.h"
+#include "invoicing/Transfer.h"
 #include "printing/Printout.h"
 #include "printing/Receipt.h"
 #include "platform/RawPrinter.h"
@@ -86,7 +87,7 @@ void TForm1::wireHandlers() {
     connect(LMDButton1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(LMDButton1->mapToGlobal(at)); });
 
-    connect(suiButton1, &QPushButton::clicked, this, [this] { notAvailable(QStringLiteral("Do faktury")); });
+    on(suiButton1, &QPushButton::clicked, [this](bool) { suiButton1Click(); });
     connect(suiButton3, &QPushButton::clicked, this,
             [this] { notAvailable(QStringLiteral("Tisk seznamu")); });
     on(LMDButton2, &QPushButton::clicked, [this](bool) { LMDButton2Click(); });
@@ -359,6 +360,50 @@ void TForm1::tiskarnyPopup() {
 
 void TForm1::sgh1Click(int tag) {
     ProfileFile(ws_.ownSettingsPath()).writeInteger(QStringLiteral("TForm1"), QStringLiteral("Tiskarna"), tag);
+}
+
+void TForm1::suiButton1Click() {
+    const invoicing::Series series = invoicing::readSeries(ws_.programDir);
+    // Bills already in an invoice leave the selection.
+    QItemSelectionModel* selection = ExrxDBGrid1->selectionModel();
+    QModelIndexList rows = selection->selectedRows();
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() > b.row(); });
+    for (const QModelIndex& index : rows)
+        if (!msvyuc->text(index.row(), QStringLiteral("cfakt")).isEmpty())
+            selection->select(index, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+    rows = selection->selectedRows();
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    QList<qint64> bills;
+    double sum = 0;
+    for (const QModelIndex& index : rows) {
+        sum += msvyuc->field(index.row(), QStringLiteral("celkem")).toDouble();
+        bills << msvyuc->text(index.row(), QStringLiteral("cislouctu")).toLongLong();
+    }
+    if (bills.isEmpty()) {
+        ws_.showError(QStringLiteral("Není vybráno žádné vyúčtování, které by ještě nebylo ve faktuře."));
+        return;
+    }
+    if (ws_.oznam.ask(MessageIcon::Question, kErrorCaption, invoicing::question(int(bills.size()), sum),
+                      {{QStringLiteral("OK"), 1}, {QStringLiteral("Zpět"), 2}}) != 1)
+        return;
+    // The invoicing program has the desk meanwhile; this window waits.
+    showMinimized();
+    busy_ = true;
+    std::exception_ptr failure;
+    invoicing::Outcome outcome = invoicing::Outcome::NoInvoice;
+    try {
+        outcome = invoicing::transfer(ws_, bills, series, ws_.seams.clock.now().date());
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    busy_ = false;
+    showNormal();
+    if (failure)
+        std::rethrow_exception(failure);
+    if (outcome == invoicing::Outcome::Marked) {
+        reloadBills([this] { return overviews::bills(ws_.mshotel); });
+        suiButton1->hide();
+    }
 }
 
 void TForm1::FormClose() {

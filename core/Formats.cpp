@@ -74,6 +74,17 @@ QString formatFloat(const QString& mask, double value) {
     }
     if (minIntegerDigits == 0 && text.startsWith(QStringLiteral("0")) && intLen == 1 && decimals > 0)
         text.remove(0, 1);
+    // "#" after the point is an optional decimal: its zeros at the end go,
+    // and the point with them when no decimal is left.
+    const int requiredDecimals = dot < 0 ? 0 : int(numberPart.mid(dot + 1).count(u'0'));
+    if (decimals > requiredDecimals) {
+        qsizetype keep = text.size();
+        while (keep > 0 && text.size() - keep < decimals - requiredDecimals && text[keep - 1] == u'0')
+            --keep;
+        text.truncate(keep);
+        if (text.endsWith(u'.'))
+            text.chop(1);
+    }
     return (negative ? QStringLiteral("-") : QString()) + text + mask.mid(end);
 }
 

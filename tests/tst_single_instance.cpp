@@ -29,6 +29,7 @@ class TestSingleInstance : public QObject {
     }
 
 private Q_SLOTS:
+    void initTestCase() { testdb::ensureProgramDatabase(); }
     // Without a place for the lock the copy says so and starts anyway.
     void lockThatCannotBeMade() {
         QTemporaryDir dir;

@@ -60,6 +60,21 @@ void resetHotel() {
     schema::createSuiteTables(c);
 }
 
+void ensureProgramDatabase() {
+    Connection& c = fixture();
+    QSqlQuery q = c.select(QStringLiteral("select count(*) from information_schema.schemata where schema_name = 'hotel'"));
+    if (q.next() && q.value(0).toInt() > 0)
+        return;
+    c.exec(QStringLiteral("create database hotel character set cp1250 collate cp1250_czech_cs"));
+    Connection hotel(QStringLiteral("fixture-hotel"), nullptr);
+    ConnectionSettings s = settings();
+    s.database = QStringLiteral("hotel");
+    QString error;
+    if (!hotel.open(s, &error))
+        qFatal("Cannot reach the database hotel: %s", qPrintable(error));
+    schema::createSuiteTables(hotel);
+}
+
 void exec(const QString& sql) {
     try {
         fixture().exec(sql);

@@ -18,6 +18,10 @@ ConnectionSettings settings();
 // Drops and re-creates this program's database with the suite's tables.
 void resetHotel();
 
+// The database hotel itself, for tests that start the real program (which
+// always works on hotel): made with the suite's tables when it is missing.
+void ensureProgramDatabase();
+
 // Runs a statement in this program's database on a connection of the
 // fixture's own.
 void exec(const QString& sql);

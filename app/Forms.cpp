@@ -18,7 +18,7 @@ Forms::Forms(Workstation& ws, const QString& argument) {
     QRLabelsForma = std::make_unique<TQRLabelsForma>();
     QRLabelsFormn = std::make_unique<TQRLabelsFormn>();
     detail = std::make_unique<Tdetail>(ws);
-    Form4 = std::make_unique<TForm4>();
+    Form4 = std::make_unique<TForm4>(ws);
     quickreport4 = std::make_unique<Tquickreport4>();
     Form1->setForms({QRLabelsForm.get(), Form2.get(), QRLabelsForma.get(), QRLabelsFormn.get(), detail.get(),
                      Form4.get(), quickreport4.get()});

@@ -4,6 +4,9 @@
 #include "app/sport.h"
 #include "platform/Clock.h"
 #include "platform/ExternalProgram.h"
+#if defined(NOCLEX_HAVE_CUPS)
+#include "platform/CupsRawPrinter.h"
+#endif
 #include "platform/HelpViewer.h"
 #include "platform/ModalRunner.h"
 #include "platform/QtPrompter.h"
@@ -54,8 +57,14 @@ int main(int argc, char* argv[]) {
     SystemHelpViewer help;
     QtReportViewer reports;
     QtExternalProgram programs;
+#if defined(NOCLEX_HAVE_CUPS)
+    CupsRawPrinter receiptPrinters;
+    RawPrinter* rawPrinter = &receiptPrinters;
+#else
+    RawPrinter* rawPrinter = nullptr; // the pass-through escape is yet to come on Windows
+#endif
     Workstation ws(QCoreApplication::applicationDirPath(), program.completeBaseName(),
-                   Seams{prompter, modal, systemInfo, clock, &help, &reports, nullptr, &programs});
+                   Seams{prompter, modal, systemInfo, clock, &help, &reports, rawPrinter, &programs});
     std::unique_ptr<Forms> forms;
     // A later copy may knock while the splash window still waits; the main
     // window comes to the front when it is first shown anyway.

@@ -87,6 +87,8 @@ public:
     void esky1Click();
     // "Do faktury": the selected company bills to an invoice.
     void suiButton1Click();
+    // "Tisk seznamu": the bills of a period.
+    void suiButton3Click();
     // "Tisk účtenky" and the choice of the receipt printer.
     void suiButton4Click();
     void tiskarnyPopup();

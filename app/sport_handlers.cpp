@@ -28,6 +28,9 @@
 #include "printing/Unit2.h"
 #include "printing/Unita.h"
 #include "printing/Unitn.h"
+#include "printing/seznam.h"
+#include "printing/tiskkh.h"
+#include "db/Lists.h"
 #include "platform/ReportViewer.h"
 #include "settlement/Close.h"
 #include "settlement/Save.h"
@@ -88,8 +91,7 @@ void TForm1::wireHandlers() {
             [this](const QPoint& at) { PopupMenu1->popup(LMDButton1->mapToGlobal(at)); });
 
     on(suiButton1, &QPushButton::clicked, [this](bool) { suiButton1Click(); });
-    connect(suiButton3, &QPushButton::clicked, this,
-            [this] { notAvailable(QStringLiteral("Tisk seznamu")); });
+    on(suiButton3, &QPushButton::clicked, [this](bool) { suiButton3Click(); });
     on(LMDButton2, &QPushButton::clicked, [this](bool) { LMDButton2Click(); });
     on(LMDButton1, &QPushButton::clicked, [this](bool) { esky1Click(); });
     on(PopupMenu1->actions().at(0), &QAction::triggered, [this](bool) { esky1Click(); });
@@ -404,6 +406,28 @@ void TForm1::suiButton1Click() {
         reloadBills([this] { return overviews::bills(ws_.mshotel); });
         suiButton1->hide();
     }
+}
+
+void TForm1::suiButton3Click() {
+    TForm4& dialog = *forms_.Form4;
+    centreOnMe(dialog);
+    if (ws_.seams.modal.run(dialog) != 1)
+        return;
+    if (dialog.DateEdit1->isEmpty() || dialog.DateEdit2->isEmpty() || !dialog.DateEdit1->date().isValid() ||
+        !dialog.DateEdit2->date().isValid()) {
+        ws_.showError(QStringLiteral("Zadejte obě data období tisku (dd.mm.rrrr)."));
+        return;
+    }
+    const lists::Payment payment = dialog.choice() == 1   ? lists::Payment::Cash
+                                   : dialog.choice() == 2 ? lists::Payment::Card
+                                                          : lists::Payment::All;
+    const QList<report::Row> rows =
+        lists::billsOfPeriod(ws_.mshotel, dialog.DateEdit1->date(), dialog.DateEdit2->date(), payment);
+    Tquickreport4& list = *forms_.quickreport4;
+    list.setPeriod(dialog.DateEdit1->text(), dialog.DateEdit2->text());
+    if (ws_.seams.reportViewer)
+        ws_.seams.reportViewer->preview(QStringLiteral("Seznam vyúčtování"),
+                                        [&](QPrinter& printer) { list.report.render(printer, rows); });
 }
 
 void TForm1::FormClose() {

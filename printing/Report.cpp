@@ -212,6 +212,8 @@ int Report::render(QPagedPaintDevice& device, const QList<Row>& rows) {
                 place(groupFooter, row);
         }
         place(summary, rows.last());
+    } else if (printWhenEmpty) {
+        place(summary, Row());
     }
     finishPage();
     painter.end();

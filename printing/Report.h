@@ -64,6 +64,7 @@ public:
     // Page: A4 portrait; margins in millimetres.
     double top = 10, bottom = 10, left = 45, right = 15;
     QString groupField; // a new group whenever this field's value changes
+    bool printWhenEmpty = false; // without rows: page header, summary, footer
     QFont defaultFont;
 
     Band& band(Band::Kind kind, const QString& name, double heightMm);

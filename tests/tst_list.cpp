@@ -1,0 +1,152 @@
+// The list of bills of a period: the dialog, the query by period and
+// payment, the report rendered to PDF and read back.
+#include "printing/seznam.h"
+#include "printing/tiskkh.h"
+#include "tests/support/GuiTestBase.h"
+#include "tests/support/PdfReportViewer.h"
+#include "widgets/DateEdit.h"
+
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+
+class TestList : public QObject, public GuiTestBase {
+    Q_OBJECT
+    PdfReportViewer viewer_;
+    std::unique_ptr<TForm4> dialog_;
+    std::unique_ptr<Tquickreport4> list_;
+
+    TForm1& startList() {
+        TForm1& f = start();
+        ws_->seams.reportViewer = &viewer_;
+        dialog_ = std::make_unique<TForm4>(*ws_);
+        list_ = std::make_unique<Tquickreport4>();
+        FormRefs refs;
+        refs.Form4 = dialog_.get();
+        refs.quickreport4 = list_.get();
+        f.setForms(refs);
+        return f;
+    }
+    // The dialog answered with a period and a choice.
+    void choose(const QString& from, const QString& to, int choice = 0) {
+        modal_.actions.enqueue([from, to, choice](QDialog& d) {
+            auto& dialog = static_cast<TForm4&>(d);
+            dialog.DateEdit1->setText(from);
+            dialog.DateEdit2->setText(to);
+            dialog.setChoice(choice);
+            dialog.suiButton1->click();
+        });
+    }
+    static QString pdfText(const QString& path) {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+        p.waitForFinished();
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+
+private Q_SLOTS:
+    void initTestCase() { enterProgramFolder(); }
+    void init() {
+        freshWorkstation();
+        viewer_ = PdfReportViewer();
+        viewer_.folder = dir_.path();
+        testdb::resetHotel();
+        testdb::exec(QStringLiteral(
+            "insert into re_zkasy (pokoj, text, celkem, celkem_0, celkem_23, dan_23, celkem_5, dan_5, cislouctu, "
+            "cisloz, datumuctu, kdo, karta, euro) values "
+            "('101', 'a', 1000, 0, 0, 0, 1000, 47.62, '26062001', 1, '2026-03-03', 'Jan Novák', 'N', 40),"
+            "('101', 'b', 121, 0, 121, 21, 0, 0, '26062001', 1, '2026-03-03', 'Jan Novák', 'N', 40),"
+            "('101', 'c', 0.5, 0.5, 0, 0, 0, 0, '26062001', 1, '2026-03-03', 'Jan Novák', 'N', 40),"
+            "('102', 'd', 200, 200, 0, 0, 0, 0, '26062002', 2, '2026-03-03', 'Eva Malá', 'A', 0),"
+            "('103', 'e', 300, 300, 0, 0, 0, 0, '26063001', 3, '2026-03-04', 'Petr Bílý', null, 0),"
+            "('104', 'f', 999, 999, 0, 0, 0, 0, '', 4, null, 'otevřený', null, 0)"));
+        writeOwnSettings();
+    }
+    void cleanup() {
+        finishTest();
+        dialog_.reset();
+        list_.reset();
+    }
+
+    // Three charges of one bill are three lines; the six-digit document
+    // number, the euro note, the day's and the period's sums.
+    void listOfAPeriod() {
+        TForm1& f = startList();
+        choose(QStringLiteral("03.03.2026"), QStringLiteral("04.03.2026"));
+        f.suiButton3->click();
+        QCOMPARE(viewer_.files.size(), 1);
+        const QString text = pdfText(viewer_.files.first());
+        for (const QString& expected :
+             {QStringLiteral("Seznam vydaných vyúčtování"), QStringLiteral("Od data: 03.03.2026"),
+              QStringLiteral("Do data: 04.03.2026"), QStringLiteral("Dokl."), QStringLiteral("Snížená s."),
+              QStringLiteral("(40 €)"), QStringLiteral("1000.00"), QStringLiteral(".50"), QStringLiteral("1321.5"),
+              QStringLiteral("1621.5"), QStringLiteral("Petr Bílý"), QStringLiteral("952.38")})
+            QVERIFY2(text.contains(expected), qPrintable(expected + u'\n' + text));
+        QCOMPARE(text.count(QStringLiteral("062001")), 3);
+        QVERIFY(!text.contains(QStringLiteral("26062001")));
+        QVERIFY(!text.contains(QStringLiteral("otevřený")));
+    }
+
+    // Cash, card, all: a charge without a payment type only under all.
+    void paymentChoices_data() {
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<QStringList>("guests");
+        QTest::addColumn<QStringList>("absent");
+        QTest::newRow("all") << 0 << QStringList{"Jan Novák", "Eva Malá", "Petr Bílý"} << QStringList{};
+        QTest::newRow("cash") << 1 << QStringList{"Jan Novák"} << QStringList{"Eva Malá", "Petr Bílý"};
+        QTest::newRow("card") << 2 << QStringList{"Eva Malá"} << QStringList{"Jan Novák", "Petr Bílý"};
+    }
+    void paymentChoices() {
+        QFETCH(int, choice);
+        QFETCH(QStringList, guests);
+        QFETCH(QStringList, absent);
+        TForm1& f = startList();
+        choose(QStringLiteral("01.03.2026"), QStringLiteral("31.03.2026"), choice);
+        f.suiButton3->click();
+        const QString text = pdfText(viewer_.files.first());
+        for (const QString& g : guests)
+            QVERIFY2(text.contains(g), qPrintable(g));
+        for (const QString& g : absent)
+            QVERIFY2(!text.contains(g), qPrintable(g));
+    }
+
+    // No bills in the period, or the dates the wrong way round: the header
+    // and the summary only.
+    void emptyLists_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("no bills") << "01.01.2026" << "31.01.2026";
+        QTest::newRow("from after to") << "04.03.2026" << "03.03.2026";
+    }
+    void emptyLists() {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        TForm1& f = startList();
+        choose(from, to);
+        f.suiButton3->click();
+        const QString text = pdfText(viewer_.files.first());
+        QVERIFY(text.contains(QStringLiteral("Seznam vydaných vyúčtování")));
+        QVERIFY(text.contains(QStringLiteral("Celkem")));
+        QVERIFY(!text.contains(QStringLiteral("Novák")));
+    }
+
+    // The dates are kept across runs; without them the clerk is asked.
+    void datesKeptAndRequired() {
+        TForm1& f = startList();
+        choose(QStringLiteral("01.03.2026"), QStringLiteral("31.03.2026"));
+        f.suiButton3->click();
+        TForm4 again(*ws_);
+        again.show();
+        QCOMPARE(again.DateEdit1->text(), QStringLiteral("01.03.2026"));
+        QCOMPARE(again.DateEdit2->text(), QStringLiteral("31.03.2026"));
+        again.reject();
+        choose(QString(), QStringLiteral("31.03.2026"));
+        prompter_.expectMessages(1);
+        f.suiButton3->click();
+        QCOMPARE(prompter_.messages.last().text, QStringLiteral("Zadejte obě data období tisku (dd.mm.rrrr)."));
+        QCOMPARE(viewer_.files.size(), 1);
+    }
+};
+
+QTEST_MAIN(TestList)
+#include "tst_list.moc"

@@ -144,6 +144,9 @@ suiEdit7_Text=26435451
 suiEdit8_Text=CZ26435451
 suiEdit9_Text=Zapsáno v obchodním rejstříku u KS v Brně, oddíl C, vložka 45123
 INI
+# The invoice series for "Do faktury": line 4 the series, line 5 the days
+# to the due date (the other lines are not read).
+printf '%s\n' Faktury 2026 "" FV 14 | to_windows >"$bin/0.rad"
 
 cd "$bin"
 "$bin/trask" "$@"

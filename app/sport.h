@@ -206,7 +206,6 @@ private:
     void moveToLastRow(QTableView* grid);
     void showMonths(const CalendarMonths& months);
     void applyStyle();
-    void notAvailable(const QString& function);
     void restorePlacement();
     QRect onVisibleScreen(QRect placement) const;
     void savePlacement();

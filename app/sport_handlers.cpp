@@ -1,6 +1,6 @@
-// The main window's handlers: selection, resizing, calendars, search, help
-// and the about page. Operations of later parts of the program say so in the
-// status bar until they are there.
+// The main window's handlers: opening, editing, saving and printing the bill,
+// the receipt, the invoice and the list; selection, resizing, calendars,
+// search, help and the about page. Each is wired through the error guard.
 #include "app/AboutTexts.h"
 #include "widgets/CaptionPanel.h"
 #include "widgets/Navigator.h"
@@ -130,11 +130,6 @@ void TForm1::wireHandlers() {
             return;
         }
     });
-}
-
-void TForm1::notAvailable(const QString& function) {
-    statusBar()->showMessage(
-        QStringLiteral("Funkce „") + function + QStringLiteral("“ zatím není k dispozici."), 8000);
 }
 
 // A saved bill for correction; one that went into an invoice is refused.

@@ -442,14 +442,6 @@ private Q_SLOTS:
         QCOMPARE(lastMessage().icon, MessageIcon::Information);
     }
 
-    void laterFunctionsSaySoInTheStatusBar() {
-        TForm1& f = start();
-        f.suiButton3->click();
-        QCOMPARE(f.statusBar()->currentMessage(),
-                 QStringLiteral("Funkce „Tisk seznamu“ zatím není k dispozici."));
-        QVERIFY(prompter_.messages.isEmpty());
-    }
-
     void programTab() {
         TForm1& f = start();
         QCOMPARE(f.OvcLabel5->text(), QStringLiteral("interní název: trask\nverze: " NOCLEX_FILE_VERSION));

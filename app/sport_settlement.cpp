@@ -1,0 +1,125 @@
+// The main window's side of saving the bill and of closing.
+#include "app/AboutTexts.h"
+#include "widgets/CaptionPanel.h"
+#include "widgets/Navigator.h"
+#include "app/OverviewModel.h"
+#include "widgets/SidePanel.h"
+#include "app/Workstation.h"
+#include "app/sport.h"
+#include "db/Overviews.h"
+#include "db/ServerInfo.h"
+#include "core/Formats.h"
+#include "platform/HelpViewer.h"
+#include "widgets/Calculator.h"
+#include "widgets/DateEdit.h"
+#include "workspace/Opening.h"
+#include "platform/ModalRunner.h"
+#include "db/DbError.h"
+#include "platform/Clock.h"
+#include "invoicing/Transfer.h"
+#include "printing/Printout.h"
+#include "printing/Receipt.h"
+#include "platform/RawPrinter.h"
+#include "core/ProfileFile.h"
+#include "printing/Unit1.h"
+#include "printing/Unit2.h"
+#include "printing/Unita.h"
+#include "printing/Unitn.h"
+#include "printing/seznam.h"
+#include "printing/tiskkh.h"
+#include "db/Lists.h"
+#include "platform/ReportViewer.h"
+#include "settlement/Close.h"
+#include "settlement/Save.h"
+#include "workspace/Editing.h"
+#include "workspace/Unit3.h"
+#include "workspace/WorkTableModel.h"
+#include <QLineEdit>
+#include <QApplication>
+#include <QPrinter>
+#include <QCalendarWidget>
+#include <QEventLoop>
+#include <QThread>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QStandardItemModel>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolBox>
+#include <QToolButton>
+#include <algorithm>
+
+fiscal::Sender TForm1::busySender() {
+    return [this](const EetSettings& settings, const EetSale& sale) {
+        EetReply reply;
+        busy_ = true;
+        centralWidget()->setEnabled(false);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        statusBar()->showMessage(QStringLiteral("Odesílám účtenku do EET…"));
+        QEventLoop loop;
+        std::unique_ptr<QThread> worker(QThread::create([&] { reply = ws_.eetLib.send(settings, sale); }));
+        connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+        worker->start();
+        loop.exec();
+        worker->wait();
+        statusBar()->clearMessage();
+        QApplication::restoreOverrideCursor();
+        centralWidget()->setEnabled(true);
+        busy_ = false;
+        return reply;
+    };
+}
+
+void TForm1::LMDButton2Click() {
+    if (busy_ || !msprac->isOpen() || msprac->rowCount() == 0)
+        return;
+    const bool card = ws_.kartou.showText(settlement::kartouText(ws_)) != 1;
+    for (const DateEdit* box : {DateEdit1, DateEdit2})
+        if (!box->isEmpty() && !box->date().isValid())
+            throw InputError(QStringLiteral("Datum pobytu \"") + box->text() +
+                             QStringLiteral("\" není platné datum; účet nebyl uložen."));
+    const settlement::SaveRequest request{card, DateEdit1->date(), DateEdit2->date(), MaskEdit1->text(),
+                                          ws_.seams.clock.now()};
+    const std::optional<settlement::Prepared> bill = settlement::prepare(ws_, request);
+    if (!bill) {
+        ws_.showError(QStringLiteral("Není číslo pokoje! Nutné!"));
+        return;
+    }
+    std::exception_ptr failure;
+    try {
+        settlement::save(ws_, *bill, request, busySender());
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // The table and the lists as they are now, saved or rolled back.
+    msprac->reload(ws_.mshotel, ws_.bill.pracTab);
+    if (msprac->rowCount() > 0)
+        ExRxDBGrid3->setCurrentIndex(msprac->index(msprac->rowCount() - 1, 0));
+    openOverviews();
+    NaplnCelkem();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void TForm1::FormClose() {
+    const int unsent = fiscal::eet_neodeslane(ws_);
+    if (unsent > 0 &&
+        ws_.oznam.ask(MessageIcon::Question, QStringLiteral("EET"),
+                      QStringLiteral("POZOR - neodeslané účtenky pro EET (") + QString::number(unsent) +
+                          QStringLiteral("). Odeslat?"),
+                      {{QStringLiteral("odeslat"), 1}, {QStringLiteral("konec"), 2}}) == 1)
+        fiscal::eet_odeslat_vse(ws_, busySender());
+    msprac->close();
+    settlement::dropWorkTable(ws_);
+    if (!argument_.isEmpty() && argument_ != QStringLiteral("H"))
+        settlement::handBack(ws_, argument_);
+    msnevyuc->clear();
+    msvyuc->clear();
+    settlement::disconnect(ws_);
+}

@@ -1,0 +1,190 @@
+// The main window's side of the bill workspace: opening a room or a saved
+// bill, adding, deleting and correcting charges.
+#include "app/AboutTexts.h"
+#include "widgets/CaptionPanel.h"
+#include "widgets/Navigator.h"
+#include "app/OverviewModel.h"
+#include "widgets/SidePanel.h"
+#include "app/Workstation.h"
+#include "app/sport.h"
+#include "db/Overviews.h"
+#include "db/ServerInfo.h"
+#include "core/Formats.h"
+#include "platform/HelpViewer.h"
+#include "widgets/Calculator.h"
+#include "widgets/DateEdit.h"
+#include "workspace/Opening.h"
+#include "platform/ModalRunner.h"
+#include "db/DbError.h"
+#include "platform/Clock.h"
+#include "invoicing/Transfer.h"
+#include "printing/Printout.h"
+#include "printing/Receipt.h"
+#include "platform/RawPrinter.h"
+#include "core/ProfileFile.h"
+#include "printing/Unit1.h"
+#include "printing/Unit2.h"
+#include "printing/Unita.h"
+#include "printing/Unitn.h"
+#include "printing/seznam.h"
+#include "printing/tiskkh.h"
+#include "db/Lists.h"
+#include "platform/ReportViewer.h"
+#include "settlement/Close.h"
+#include "settlement/Save.h"
+#include "workspace/Editing.h"
+#include "workspace/Unit3.h"
+#include "workspace/WorkTableModel.h"
+#include <QLineEdit>
+#include <QApplication>
+#include <QPrinter>
+#include <QCalendarWidget>
+#include <QEventLoop>
+#include <QThread>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QStandardItemModel>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolBox>
+#include <QToolButton>
+#include <algorithm>
+
+// A saved bill for correction; one that went into an invoice is refused.
+void TForm1::suitempExrxDBGrid1DblClick() {
+    const int row = ExrxDBGrid1->currentIndex().row();
+    if (row >= 0 && msvyuc->text(row, QStringLiteral("uzfa")) == QStringLiteral("F")) {
+        ws_.showError(QStringLiteral("Prošlo fakturou, nelze opravovat!"));
+        return;
+    }
+    msprac->close();
+    if (msvyuc->rowCount() == 0 || row < 0)
+        return;
+    const QVariant guest = msvyuc->field(row, QStringLiteral("cisloz"));
+    const QString guestNumber = guest.isNull() ? QString() : formats::sqlNumber(guest.toDouble());
+    showOpened(workspace::openBill(ws_, msvyuc->text(row, QStringLiteral("cislouctu")), guestNumber,
+                                   QDate::currentDate()));
+}
+
+// A new bill for the room of the current row of the open-charges list.
+void TForm1::suitempExrxDBGrid2DblClick() {
+    const QModelIndex current = ExrxDBGrid2->currentIndex();
+    if (!current.isValid())
+        return;
+    openRoom(msnevyuc->text(current.row(), QStringLiteral("pokoj")));
+}
+
+void TForm1::openRoom(const QString& room) {
+    msprac->close();
+    showOpened(workspace::openRoom(ws_, room, QDate::currentDate()));
+}
+
+void TForm1::showOpened(const workspace::OpenedBill& opened) {
+    showStay(opened.stay);
+    msprac->reload(ws_.mshotel, ws_.bill.pracTab);
+    if (msprac->rowCount() > 0)
+        ExRxDBGrid3->setCurrentIndex(msprac->index(0, 0));
+    ExRxDBGrid3->setColumnWidth(1, std::max(20, LMDPanelFill3->width() - 280));
+    LMDLabelFill1->setText(opened.total);
+    ExRxDBGrid3->setFocus();
+}
+
+void TForm1::showStay(const workspace::StayFields& stay) {
+    DateEdit1->setDate(stay.from.value_or(QDate()));
+    DateEdit2->setDate(stay.to);
+    if (stay.pricePerNight)
+        MaskEdit1->setText(*stay.pricePerNight);
+}
+
+void TForm1::NaplnCelkem() {
+    LMDLabelFill1->setText(workspace::NaplnCelkem(ws_));
+}
+
+// After the detail form: the table read again, the first row current, the
+// stay strip from the accommodation rows (kept when there are none).
+void TForm1::refreshWorkTable() {
+    msprac->reload(ws_.mshotel, ws_.bill.pracTab);
+    if (msprac->rowCount() > 0)
+        ExRxDBGrid3->setCurrentIndex(msprac->index(0, 0));
+    if (const std::optional<workspace::StayFields> stay = workspace::NaplnPobyt(ws_, QDate::currentDate(), false))
+        showStay(*stay);
+}
+
+void TForm1::centreOnMe(QWidget& form) {
+    form.adjustSize();
+    form.move(frameGeometry().center() - form.rect().center());
+}
+
+void TForm1::suiDBNavigator1Insert() {
+    if (!msprac->isOpen())
+        return;
+    const qint64 key = workspace::addCharge(ws_, *msprac, ExRxDBGrid3->currentIndex().row());
+    msprac->reload(ws_.mshotel, ws_.bill.pracTab);
+    Tdetail& detail = *forms_.detail;
+    detail.openRow(key);
+    centreOnMe(detail);
+    const int result = ws_.seams.modal.run(detail);
+    if (result == 1)
+        detail.post();
+    else
+        msprac->deleteRow(msprac->rowOfKey(key)); // cancelled: no new row stays behind
+    detail.closeRow();
+    refreshWorkTable();
+    NaplnCelkem();
+}
+
+void TForm1::suiDBNavigator1Delete() {
+    const int row = ExRxDBGrid3->currentIndex().row();
+    if (!msprac->isOpen() || row < 0)
+        return;
+    if (ws_.oznam.ask(MessageIcon::Question, QStringLiteral("Hotel"),
+                      QStringLiteral("Opravdu smazat vybraný záznam?"),
+                      {{QStringLiteral("OK"), 1}, {QStringLiteral("Zpět"), 2}}) != 1)
+        return;
+    msprac->deleteRow(row);
+    msprac->reload(ws_.mshotel, ws_.bill.pracTab);
+    NaplnCelkem();
+}
+
+void TForm1::suitempExRxDBGrid3ColExit(int column, int row) {
+    if (!msprac->isOpen() || row < 0 || row >= msprac->rowCount())
+        return;
+    if (column == WorkTableModel::kCelkemColumn) {
+        NaplnCelkem();
+    } else if (column == WorkTableModel::kTypColumn) {
+        const workspace::StayStrip strip{DateEdit1->displayText(), DateEdit2->displayText(), MaskEdit1->text()};
+        if (workspace::leaveTypColumn(*msprac, row, strip) == workspace::TypLeft::NotAType)
+            ws_.showError(QStringLiteral("Typ jen R, S, P, U, M!"));
+    }
+}
+
+void TForm1::ExRxDBGrid3DblClick() {
+    const int row = ExRxDBGrid3->currentIndex().row();
+    if (!msprac->isOpen() || row < 0)
+        return;
+    Tdetail& detail = *forms_.detail;
+    detail.closeRow();
+    // The price per night of the strip goes into the row first; a price that
+    // is no number keeps the form shut.
+    const QString price = MaskEdit1->text();
+    const double pricePerNight = price.isEmpty() ? 0 : workspace::pricePerNight(price);
+    detail.openRow(msprac->rowKey(row));
+    if (!price.isEmpty())
+        detail.setPricePerNight(pricePerNight);
+    if (msprac->value(row, QStringLiteral("puvodni")).toString() == QStringLiteral("A"))
+        detail.Tag = 9;
+    centreOnMe(detail);
+    const int result = ws_.seams.modal.run(detail);
+    if (result == 1)
+        detail.post();
+    detail.Tag = 0;
+    detail.closeRow();
+    refreshWorkTable();
+    NaplnCelkem();
+}

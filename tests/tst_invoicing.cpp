@@ -227,6 +227,46 @@ private Q_SLOTS:
         QVERIFY(ivc_.calls.isEmpty());
     }
 
+    // The stand-in invoicing program itself: it reads the scratch table while
+    // it exists and answers through hotova.ivc; cancelled, nothing changes.
+    void withTheInvoicingProgram_data() {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("Vystavit") << QByteArray("vystavit") << true;
+        QTest::newRow("Zrušit") << QByteArray("zrusit") << false;
+    }
+    void withTheInvoicingProgram() {
+        QFETCH(QByteArray, answer);
+        QFETCH(bool, marked);
+        const QString program = file(QStringLiteral("ivc"));
+        QFile::remove(program);
+        QVERIFY(QFile::copy(QStringLiteral(IVC_PATH), program));
+        QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner);
+        qputenv("NOCLEX_IVC_DATABASE", testdb::databaseName().toUtf8());
+        qputenv("NOCLEX_IVC_ANSWER", answer);
+        qputenv("NOCLEX_IVC_LOG", file(QStringLiteral("ivc.log")).toUtf8());
+        QtExternalProgram real;
+        TForm1& f = startAndSelect({QStringLiteral("26062001"), QStringLiteral("26062002")});
+        ws_->seams.externalProgram = &real;
+        const QString before = state();
+        prompter_.expectMessages(1, 1);
+        f.suiButton1->click();
+        qunsetenv("NOCLEX_IVC_ANSWER");
+        qunsetenv("NOCLEX_IVC_DATABASE");
+        qunsetenv("NOCLEX_IVC_LOG");
+        QFile log(file(QStringLiteral("ivc.log")));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY2(log.readAll().contains(" rows=4 "), "the program did not read the header and three lines");
+        if (marked) {
+            QCOMPARE(one(QStringLiteral("select group_concat(distinct concat(cfakt, ':', poradovec)) from re_zkasy "
+                                        "where cislouctu in ('26062001', '26062002')")),
+                     QStringLiteral("FV000001:1"));
+        } else {
+            QCOMPARE(state(), before);
+        }
+        QVERIFY(!scratchExists());
+    }
+
     // A town line shorter than a postcode is all postcode.
     void shortTownLine() {
         testdb::exec(QStringLiteral("update re_zkasy set fadr3 = '123' where cislouctu = '26062001'"));

@@ -8,6 +8,10 @@
 #include "printing/Dpl.h"
 #include "printing/Receipt.h"
 #include "tests/support/CapturingPrinter.h"
+#if defined(NOCLEX_HAVE_CUPS)
+#include "platform/CupsRawPrinter.h"
+#include "tests/support/PrivateCups.h"
+#endif
 #include "tests/support/GuiTestBase.h"
 #include "widgets/DateEdit.h"
 
@@ -255,6 +259,35 @@ private Q_SLOTS:
         QVERIFY(job.contains(records.first().chopped(1) + '\r'));
         QVERIFY(records.first().startsWith("1211000" "0020" "0005"));
     }
+
+#if defined(NOCLEX_HAVE_CUPS)
+    // Through a real print scheduler: the second of two installed receipt
+    // printers gets, byte for byte, the label made of uctenka.txt.
+    void throughCups() {
+        PrivateCups cups({QStringLiteral("Pokladna"), QStringLiteral("Uctenky")});
+        QVERIFY2(cups.isRunning(), qPrintable(cups.error()));
+        CupsRawPrinter printers;
+        TForm1& f = startWithBill();
+        ws_->seams.rawPrinter = &printers;
+        Q_EMIT f.tiskarny->aboutToShow();
+        QCOMPARE(f.tiskarny->actions().size(), 2);
+        f.tiskarny->actions().at(1)->trigger(); // "Uctenky"
+        f.suiButton4->click();
+        const std::optional<QByteArray> job = cups.waitForJob(QStringLiteral("Uctenky"), 1);
+        QVERIFY(job.has_value());
+        QFile file(this->file(QStringLiteral("uctenka.txt")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QList<QByteArray> lines = file.readAll().split('\n');
+        lines.removeLast();
+        for (QByteArray& l : lines)
+            l.chop(1); // CR
+        QByteArray expected;
+        for (const QByteArray& b : dpl::build(lines, std::nullopt).blocks)
+            expected += b;
+        QCOMPARE(*job, expected);
+        QCOMPARE(cups.jobCount(QStringLiteral("Pokladna")), 0);
+    }
+#endif
 
     // The printer menu lists the installed printers and stores the choice; a
     // removed printer gets a message and no job.

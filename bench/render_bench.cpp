@@ -8,6 +8,9 @@
 #include "platform/ModalRunner.h"
 #include "printing/BillForm.h"
 #include "printing/Printout.h"
+#include "printing/Receipt.h"
+#include "printing/Dpl.h"
+#include "core/Cp1250.h"
 #include "tests/support/FakeSystemInfo.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TestDatabase.h"
@@ -54,6 +57,32 @@ int main(int argc, char* argv[]) {
     std::sort(runs.begin(), runs.end());
     std::printf("bill of %lld charges rendered to PDF (%d pages): median %lld ms\n", qlonglong(rows.size()), pages,
                 runs[runs.size() / 2]);
+
+    // The till receipt of the same charges: the file and the label stream,
+    // the program's own time apart from the database.
+    ws.mshotel.exec(QStringLiteral("update ") + ws.bill.pracTab + QStringLiteral(" set cislouctu = '99999999'"));
+    receipt::Input in;
+    in.item0 = ws.identity.Item0;
+    in.billNumber = QStringLiteral("99999999");
+    in.items = rows;
+    in.now = QDateTime::currentDateTime();
+    QList<qint64> build;
+    qsizetype bytes = 0;
+    for (int run = 0; run < 9; ++run) {
+        QElapsedTimer t;
+        t.start();
+        QList<QByteArray> lines;
+        for (const QString& line : receipt::lines(in))
+            lines << cp1250::encode(line);
+        const dpl::Stream stream = dpl::build(lines, std::nullopt);
+        build << t.nsecsElapsed() / 1000;
+        bytes = 0;
+        for (const QByteArray& b : stream.blocks)
+            bytes += b.size();
+    }
+    std::sort(build.begin(), build.end());
+    std::printf("receipt of %lld charges: lines and label stream (%lld bytes) built in %.2f ms (median)\n",
+                qlonglong(in.items.size()), qlonglong(bytes), build[build.size() / 2] / 1000.0);
     worktable::drop(ws.mshotel, ws.bill.pracTab);
     return 0;
 }

@@ -55,8 +55,9 @@ QString copied(const QString& text) {
 
 QStringList itemLines(const QString& rawText, double celkem) {
     QString text = copied(rawText);
-    text.replace(QRegularExpression(QStringLiteral(" ZU "), QRegularExpression::CaseInsensitiveOption),
-                 QStringLiteral(" ZU:"));
+    static const QRegularExpression zu(QStringLiteral(" ZU "), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression parking(QStringLiteral("Parkovné auto"), QRegularExpression::CaseInsensitiveOption);
+    text.replace(zu, QStringLiteral(" ZU:"));
     const QStringList parts = text.split(u',');
     const QString a0 = parts.value(0);
     const QString b0 = parts.value(1);
@@ -64,8 +65,7 @@ QStringList itemLines(const QString& rawText, double celkem) {
     const QString c0 = more ? parts.value(2) : QString();
     const QString d0 = more ? parts.value(3) : QString();
     QString a = colonPart(a0);
-    a.replace(QRegularExpression(QStringLiteral("Parkovné auto"), QRegularExpression::CaseInsensitiveOption),
-              QStringLiteral("Auto"));
+    a.replace(parking, QStringLiteral("Auto"));
     const QString b = b0.isEmpty() ? QString() : u',' + colonPart(b0);
     QStringList out{QStringLiteral("1#") + a + b + QStringLiteral("; ")};
     if (!c0.isEmpty())

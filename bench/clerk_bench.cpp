@@ -1,0 +1,168 @@
+// The clerk's operations on the benchmark database, each against the least
+// the database needs (the same statements run directly): start to a usable
+// main window, opening a saved bill, the list of a month as PDF, and the
+// program's peak memory. Prints one table and writes it as CSV.
+//
+//   clerk_bench [database] [csv file]
+#include "app/Workstation.h"
+#include "app/sport.h"
+#include "app/OverviewModel.h"
+#include "db/Lists.h"
+#include "db/Overviews.h"
+#include "platform/Clock.h"
+#include "platform/ModalRunner.h"
+#include "printing/seznam.h"
+#include "tests/support/FakeSystemInfo.h"
+#include "tests/support/ScriptedPrompter.h"
+#include "tests/support/TestDatabase.h"
+#include "workspace/Opening.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+struct Line {
+    QString operation;
+    double ms = 0, floorMs = 0, goalRatio = 0, goalMs = 0;
+};
+
+double median(const std::function<void()>& run, int times) {
+    QList<qint64> us;
+    for (int i = 0; i < times; ++i) {
+        QElapsedTimer t;
+        t.start();
+        run();
+        us << t.nsecsElapsed() / 1000;
+    }
+    std::sort(us.begin(), us.end());
+    return us[us.size() / 2] / 1000.0;
+}
+
+long peakResidentKb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    const QString database = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("hotel_bench");
+    const QString csv = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("clerk_bench.csv");
+    const int runs = qEnvironmentVariableIntValue("NOCLEX_BENCH_RUNS") > 0 ? qEnvironmentVariableIntValue("NOCLEX_BENCH_RUNS") : 3;
+    QTemporaryDir programDir;
+    const ConnectionSettings s = testdb::settings();
+    QFile ini(QDir(programDir.path()).filePath(QStringLiteral("trask.INI")));
+    ini.open(QIODevice::WriteOnly);
+    ini.write(QStringLiteral("[MySQL]\r\nIP=%1\r\nUser=%2\r\nPassword=%3\r\nPort=%4\r\n")
+                  .arg(s.host, s.user, s.password)
+                  .arg(s.port)
+                  .toLatin1());
+    ini.close();
+    ScriptedPrompter prompter;
+    QtModalRunner modal;
+    FakeSystemInfo system;
+    SystemClock clock;
+    QList<Line> lines;
+
+    // Start: the main window made, connected, both overviews filled, shown.
+    std::unique_ptr<Workstation> ws;
+    std::unique_ptr<TForm1> form;
+    const double start = median(
+        [&] {
+            form.reset();
+            ws = std::make_unique<Workstation>(programDir.path(), QStringLiteral("trask"),
+                                               Seams{prompter, modal, system, clock, nullptr});
+            ws->settings.database = database;
+            form = std::make_unique<TForm1>(*ws, QStringLiteral("H"));
+            form->FormCreate();
+            form->show();
+            QCoreApplication::processEvents();
+        },
+        runs);
+    const long peakKb = peakResidentKb();
+    Connection& db = ws->mshotel;
+    const double overviews =
+        median([&] {
+            overviews::bills(db);
+            overviews::openRooms(db);
+        }, runs);
+    lines << Line{QStringLiteral("start to a usable window"), start, overviews, 1.3, 0};
+
+    // Opening a saved bill of the decade.
+    const QString bill = form->msvyuc->text(form->msvyuc->rowCount() - 1, QStringLiteral("cislouctu"));
+    const QString guest = form->msvyuc->text(form->msvyuc->rowCount() - 1, QStringLiteral("cisloz"));
+    const double open = median([&] { workspace::openBill(*ws, bill, guest, QDate::currentDate()); }, runs * 3);
+    const QString t = ws->bill.pracTab;
+    const double openFloor = median(
+        [&] {
+            db.exec(QStringLiteral("drop table if exists ") + t);
+            db.exec(QStringLiteral("create table ") + t + QStringLiteral(" (select * from re_zkasy where cislouctu = ? and cisloz = ?)"),
+                    {bill, guest});
+            db.exec(QStringLiteral("alter table ") + t + QStringLiteral(" add puvodni char(1)"));
+            db.exec(QStringLiteral("alter table ") + t + QStringLiteral(" add prac_id int not null auto_increment primary key"));
+            db.exec(QStringLiteral("update ") + t + QStringLiteral(" set puvodni = ?"), {QStringLiteral("A")});
+            QSqlQuery rows = db.select(QStringLiteral("select * from ") + t, {}, true);
+            while (rows.next()) {
+            }
+            db.select(QStringLiteral("select sum(celkem) as ccel From ") + t, {}, true).next();
+        },
+        runs * 3);
+    lines << Line{QStringLiteral("open a saved bill"), open, openFloor, 1.5, 0};
+
+    // The list of the last month, as PDF.
+    Tquickreport4 list;
+    const QDate to = QDate::currentDate().addDays(-1);
+    const QDate from = to.addMonths(-1);
+    QList<report::Row> rows;
+    const double listMs = median(
+        [&] {
+            rows = lists::billsOfPeriod(db, from, to, lists::Payment::All);
+            list.report.renderPdf(QDir(programDir.path()).filePath(QStringLiteral("list.pdf")), rows);
+        },
+        runs);
+    const double listFloor = median([&] { lists::billsOfPeriod(db, from, to, lists::Payment::All); }, runs);
+    lines << Line{QStringLiteral("list of a month to PDF (%1 charges)").arg(rows.size()), listMs, listFloor, 0, 0};
+
+    QFile out(csv);
+    out.open(QIODevice::WriteOnly);
+    out.write("operation,ms,floor_ms,ratio,goal,result\n");
+    std::printf("%-45s %10s %10s %7s %10s %s\n", "operation", "ms", "floor ms", "ratio", "goal", "");
+    for (const Line& l : lines) {
+        const double ratio = l.floorMs > 0 ? l.ms / l.floorMs : 0;
+        const QString goal = l.goalRatio > 0 ? QStringLiteral("<=%1x").arg(l.goalRatio) : QStringLiteral("-");
+        const QString result = l.goalRatio > 0 ? (ratio <= l.goalRatio ? QStringLiteral("pass") : QStringLiteral("FAIL"))
+                                               : QStringLiteral("-");
+        std::printf("%-45s %10.1f %10.1f %7.2f %10s %s\n", qPrintable(l.operation), l.ms, l.floorMs, ratio,
+                    qPrintable(goal), qPrintable(result));
+        out.write(QStringLiteral("\"%1\",%2,%3,%4,%5,%6\n")
+                      .arg(l.operation)
+                      .arg(l.ms, 0, 'f', 1)
+                      .arg(l.floorMs, 0, 'f', 1)
+                      .arg(ratio, 0, 'f', 2)
+                      .arg(goal, result)
+                      .toUtf8());
+    }
+    const double peakMb = peakKb / 1024.0;
+    std::printf("%-45s %10.1f %10s %7s %10s %s\n", "peak resident memory at start (MB)", peakMb, "-", "-", "<=150",
+                peakMb <= 150 ? "pass" : "FAIL");
+    out.write(QStringLiteral("\"peak resident memory at start (MB)\",%1,,,<=150,%2\n")
+                  .arg(peakMb, 0, 'f', 1)
+                  .arg(peakMb <= 150 ? QStringLiteral("pass") : QStringLiteral("FAIL"))
+                  .toUtf8());
+    std::printf("table written to %s\n", qPrintable(QFileInfo(csv).absoluteFilePath()));
+    form.reset();
+    return 0;
+}

@@ -16,3 +16,4 @@ QT_QPA_PLATFORM=offscreen "$build/bin/open_room_bench" hotel_bench K40
 QT_QPA_PLATFORM=offscreen "$build/bin/save_bench" hotel_bench 500
 QT_QPA_PLATFORM=offscreen "$build/bin/render_bench" hotel_bench K40
 QT_QPA_PLATFORM=offscreen "$build/bin/clerk_bench" hotel_bench "$build/clerk_bench.csv"
+"$build/eet/eetdll/tests/bench_eetdll"

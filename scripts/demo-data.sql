@@ -123,3 +123,10 @@ SELECT '003', '11', UUID(), DATE_FORMAT(b.d + INTERVAL 10 HOUR, '%Y-%m-%dT%H:%i:
 FROM demo_bill b;
 
 DROP TEMPORARY TABLE demo_bill;
+
+-- The other modules carry the stay's total to pay (items less the advance) on
+-- every charge as celkemm; the till receipt prints it as its total.
+UPDATE re_zkasy r JOIN (SELECT pokoj, SUM(celkem) AS s FROM re_zkasy WHERE cislouctu = '' GROUP BY pokoj) t
+    ON r.pokoj = t.pokoj AND r.cislouctu = '' SET r.celkemm = t.s - r.zaloha;
+UPDATE re_zkasy r JOIN (SELECT cislouctu, SUM(celkem) AS s FROM re_zkasy WHERE cislouctu <> '' GROUP BY cislouctu) t
+    ON r.cislouctu = t.cislouctu SET r.celkemm = t.s - r.zaloha;

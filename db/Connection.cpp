@@ -6,6 +6,7 @@
 #include <atomic>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlRecord>
 
 namespace {
 
@@ -52,6 +53,18 @@ bool isDdl(const QString& sql) {
 #endif
 
 } // namespace
+
+QList<QVariantMap> rowMaps(QSqlQuery& q) {
+    QList<QVariantMap> rows;
+    const QSqlRecord r = q.record();
+    while (q.next()) {
+        QVariantMap row;
+        for (int i = 0; i < r.count(); ++i)
+            row.insert(r.fieldName(i).toLower(), q.value(i));
+        rows.append(row);
+    }
+    return rows;
+}
 
 Connection::Connection(QString name, SqlTrace* trace) : name_(std::move(name)), trace_(trace) {
     // Qt keeps connections by name for the whole process; a second

@@ -8,7 +8,11 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
+#include <QVariantMap>
 #include <functional>
+
+// Every row of a query as field → value, the field names in lower case.
+QList<QVariantMap> rowMaps(QSqlQuery& query);
 
 struct ConnectionSettings {
     QString host = QStringLiteral("localhost");

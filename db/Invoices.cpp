@@ -38,15 +38,7 @@ QList<QVariantMap> chargesOfBills(Connection& db, const QList<qint64>& bills) {
     QSqlQuery q = db.select(QStringLiteral("select * from re_zkasy where cislouctu in (") + numberList(bills) +
                                 QStringLiteral(") order by cislouctu"),
                             {}, true);
-    QList<QVariantMap> rows;
-    const QSqlRecord r = q.record();
-    while (q.next()) {
-        QVariantMap row;
-        for (int i = 0; i < r.count(); ++i)
-            row.insert(r.fieldName(i).toLower(), q.value(i));
-        rows.append(row);
-    }
-    return rows;
+    return rowMaps(q);
 }
 
 void dropScratch(Connection& db, const QString& table) {

@@ -17,15 +17,7 @@ QList<QVariantMap> billsOfPeriod(Connection& db, const QDate& from, const QDate&
         sql += QStringLiteral("and karta = \"A\"\r\n");
     sql += QStringLiteral("order by datumuctu, cuctu, cisloz");
     QSqlQuery q = db.select(sql, {from, to}, true);
-    QList<QVariantMap> rows;
-    const QSqlRecord r = q.record();
-    while (q.next()) {
-        QVariantMap row;
-        for (int i = 0; i < r.count(); ++i)
-            row.insert(r.fieldName(i).toLower(), q.value(i));
-        rows.append(row);
-    }
-    return rows;
+    return rowMaps(q);
 }
 
 } // namespace lists

@@ -18,15 +18,7 @@ QList<QVariantMap> reportRows(Connection& db, const QString& table) {
     QSqlQuery q = db.select(QStringLiteral("select * from ") + checkedTableName(table) +
                                 QStringLiteral(" order by idxpor, datum, cas"),
                             {}, true);
-    QList<QVariantMap> rows;
-    const QSqlRecord r = q.record();
-    while (q.next()) {
-        QVariantMap row;
-        for (int i = 0; i < r.count(); ++i)
-            row.insert(r.fieldName(i).toLower(), q.value(i));
-        rows.append(row);
-    }
-    return rows;
+    return rowMaps(q);
 }
 
 std::optional<QString> journalDocument(Connection& db, const QString& billNumber) {

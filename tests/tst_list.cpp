@@ -4,6 +4,7 @@
 #include "printing/tiskkh.h"
 #include "tests/support/GuiTestBase.h"
 #include "tests/support/PdfReportViewer.h"
+#include "tests/support/PdfText.h"
 #include "widgets/DateEdit.h"
 
 #include <QProcess>
@@ -36,12 +37,6 @@ class TestList : public QObject, public GuiTestBase {
             dialog.setChoice(choice);
             dialog.suiButton1->click();
         });
-    }
-    static QString pdfText(const QString& path) {
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-        p.waitForFinished();
-        return QString::fromUtf8(p.readAllStandardOutput());
     }
 
 private Q_SLOTS:

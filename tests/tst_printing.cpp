@@ -11,6 +11,7 @@
 #include "printing/Unitn.h"
 #include "tests/support/GuiTestBase.h"
 #include "tests/support/PdfReportViewer.h"
+#include "tests/support/PdfText.h"
 #include "widgets/DateEdit.h"
 
 #include <QImage>
@@ -61,15 +62,6 @@ class TestPrinting : public QObject, public GuiTestBase {
                 edits[index]->setText(amount);
             dialog.suiButton2->click();
         });
-    }
-    static QString pdfText(const QString& path, int page = 0) {
-        QProcess p;
-        QStringList args{QStringLiteral("-layout")};
-        if (page > 0)
-            args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
-        p.start(QStringLiteral("pdftotext"), args << path << QStringLiteral("-"));
-        p.waitForFinished();
-        return QString::fromUtf8(p.readAllStandardOutput());
     }
     static int pages(const QString& path) { return int(pdfText(path).count(u'\f')); }
     QString one(const QString& sql) { return testdb::scalar(sql).toString(); }

@@ -16,6 +16,14 @@
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TestDatabase.h"
 #include "workspace/Opening.h"
+#include "bench/BenchSupport.h"
+#include "core/Cp1250.h"
+#include "eet/Registration.h"
+#include "printing/BillForm.h"
+#include "printing/Dpl.h"
+#include "printing/Printout.h"
+#include "printing/Receipt.h"
+#include "settlement/Save.h"
 
 #include <QApplication>
 #include <QDir>
@@ -122,6 +130,76 @@ int main(int argc, char* argv[]) {
         runs * 3);
     lines << Line{QStringLiteral("open a saved bill"), open, openFloor, 1.5, 0};
 
+    // Opening rooms of 50 and 300 charges.
+    for (const QString room : {QStringLiteral("150"), QStringLiteral("K40")}) {
+        const double ms = median([&] { workspace::openRoom(*ws, room, QDate::currentDate()); }, runs * 3);
+        const double floorMs = median([&] { bench::openRoomDirectly(db, t, room); }, runs * 3);
+        lines << Line{QStringLiteral("open room %1 (%2 charges)").arg(room).arg(ws->bill.loadedIdents.size()), ms,
+                      floorMs, 1.5, 0};
+    }
+
+    // Saving a bill of the 50 charges of room 150 (copied into rooms of our
+    // own), registered through the fiscal library's test double.
+    bench::database = database;
+    if (!ws->eetLib.load(QStringLiteral(EET_DOUBLE_DIR)))
+        qFatal("test double not found");
+    bench::removeBenchRows(db);
+    QList<qint64> saveUs, directUs;
+    for (int run = 0; run < runs * 2; ++run) {
+        const QString room = QStringLiteral("BENCH%1").arg(run);
+        bench::chargesFor(db, QStringLiteral("150"), room);
+        workspace::openRoom(*ws, room, QDate::currentDate());
+        const settlement::SaveRequest request{false, QDate::currentDate(), QDate::currentDate(), QString(),
+                                              QDateTime::currentDateTime()};
+        const settlement::Prepared prepared = *settlement::prepare(*ws, request);
+        QElapsedTimer timer;
+        timer.start();
+        settlement::save(*ws, prepared, request, fiscal::directSender(*ws));
+        saveUs << timer.nsecsElapsed() / 1000;
+        const QString other = QStringLiteral("BENCHD%1").arg(run);
+        bench::chargesFor(db, QStringLiteral("150"), other);
+        workspace::openRoom(*ws, other, QDate::currentDate());
+        const QString number = QString::number(settlement::nextBillNumber(db, QDate::currentDate()));
+        timer.restart();
+        bench::saveDirectly(db, t, other, number);
+        directUs << timer.nsecsElapsed() / 1000;
+    }
+    lines << Line{QStringLiteral("save a 50-charge bill with registration"), bench::median(saveUs),
+                  bench::median(directUs), 1.5, 50};
+    const double refresh = median(
+        [&] {
+            form->msvyuc->setRows(overviews::bills(db));
+            form->msnevyuc->setRows(overviews::openRooms(db));
+        },
+        runs);
+    lines << Line{QStringLiteral("refresh of the overviews after a save"), refresh, overviews, 1.3, 0};
+    bench::removeBenchRows(db);
+
+    // A 300-charge bill to PDF, and its till receipt.
+    workspace::openRoom(*ws, QStringLiteral("K40"), QDate::currentDate());
+    db.exec(QStringLiteral("update ") + t + QStringLiteral(" set cislouctu = '99999999'"));
+    printing::BillForm billForm(printing::Language::Czech);
+    const printing::Pass pass = printing::passOverCharges(*ws);
+    const QList<report::Row> billRows =
+        printing::prepareBill(*ws, billForm, pass, {4, QString()}, QDate::currentDate().addDays(-3), QDate::currentDate());
+    const double pdf = median([&] { billForm.renderPdf(QDir(programDir.path()).filePath(QStringLiteral("bill.pdf")), billRows); },
+                              runs);
+    lines << Line{QStringLiteral("300-charge bill to PDF"), pdf, 0, 0, 500};
+    receipt::Input in;
+    in.billNumber = QStringLiteral("99999999");
+    in.items = billRows;
+    in.now = QDateTime::currentDateTime();
+    const double receiptMs = median(
+        [&] {
+            QList<QByteArray> encoded;
+            for (const QString& line : receipt::lines(in))
+                encoded << cp1250::encode(line);
+            if (dpl::build(encoded, std::nullopt).blocks.isEmpty())
+                qFatal("no label");
+        },
+        runs * 3);
+    lines << Line{QStringLiteral("receipt file and DPL stream (300 charges)"), receiptMs, 0, 0, 10};
+
     // The list of the last month, as PDF.
     Tquickreport4 list;
     const QDate to = QDate::currentDate().addDays(-1);
@@ -139,13 +217,22 @@ int main(int argc, char* argv[]) {
     QFile out(csv);
     out.open(QIODevice::WriteOnly);
     out.write("operation,ms,floor_ms,ratio,goal,result\n");
-    std::printf("%-45s %10s %10s %7s %10s %s\n", "operation", "ms", "floor ms", "ratio", "goal", "");
+    std::printf("%-45s %10s %10s %7s %16s %s\n", "operation", "ms", "floor ms", "ratio", "goal", "");
     for (const Line& l : lines) {
         const double ratio = l.floorMs > 0 ? l.ms / l.floorMs : 0;
-        const QString goal = l.goalRatio > 0 ? QStringLiteral("<=%1x").arg(l.goalRatio) : QStringLiteral("-");
-        const QString result = l.goalRatio > 0 ? (ratio <= l.goalRatio ? QStringLiteral("pass") : QStringLiteral("FAIL"))
-                                               : QStringLiteral("-");
-        std::printf("%-45s %10.1f %10.1f %7.2f %10s %s\n", qPrintable(l.operation), l.ms, l.floorMs, ratio,
+        QStringList goals;
+        bool pass = true;
+        if (l.goalRatio > 0) {
+            goals << QStringLiteral("<=%1x").arg(l.goalRatio);
+            pass = pass && ratio <= l.goalRatio;
+        }
+        if (l.goalMs > 0) {
+            goals << QStringLiteral("<=%1ms").arg(l.goalMs);
+            pass = pass && l.ms <= l.goalMs;
+        }
+        const QString goal = goals.isEmpty() ? QStringLiteral("-") : goals.join(u' ');
+        const QString result = goals.isEmpty() ? QStringLiteral("-") : pass ? QStringLiteral("pass") : QStringLiteral("FAIL");
+        std::printf("%-45s %10.1f %10.1f %7.2f %16s %s\n", qPrintable(l.operation), l.ms, l.floorMs, ratio,
                     qPrintable(goal), qPrintable(result));
         out.write(QStringLiteral("\"%1\",%2,%3,%4,%5,%6\n")
                       .arg(l.operation)
@@ -156,7 +243,7 @@ int main(int argc, char* argv[]) {
                       .toUtf8());
     }
     const double peakMb = peakKb / 1024.0;
-    std::printf("%-45s %10.1f %10s %7s %10s %s\n", "peak resident memory at start (MB)", peakMb, "-", "-", "<=150",
+    std::printf("%-45s %10.1f %10s %7s %16s %s\n", "peak resident memory at start (MB)", peakMb, "-", "-", "<=150",
                 peakMb <= 150 ? "pass" : "FAIL");
     out.write(QStringLiteral("\"peak resident memory at start (MB)\",%1,,,<=150,%2\n")
                   .arg(peakMb, 0, 'f', 1)

@@ -11,6 +11,7 @@
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TestDatabase.h"
 #include "workspace/Opening.h"
+#include "bench/BenchSupport.h"
 
 #include <QApplication>
 #include <QDir>
@@ -62,21 +63,7 @@ int main(int argc, char* argv[]) {
     });
     Connection& db = ws.mshotel;
     const QString t = ws.bill.pracTab;
-    const qint64 floor = medianMs([&] {
-        db.exec(QStringLiteral("drop table if exists ") + t);
-        db.exec(QStringLiteral("create table ") + t +
-                    QStringLiteral(" (select * From re_zkasy where pokoj = ?\r\n"
-                                   "and ((cislouctu is null) or (length(cislouctu) = 0)))"),
-                {room});
-        db.exec(QStringLiteral("alter table ") + t + QStringLiteral(" add puvodni char(1)"));
-        db.exec(QStringLiteral("alter table ") + t + QStringLiteral(" add prac_id int not null auto_increment primary key"));
-        db.exec(QStringLiteral("update ") + t + QStringLiteral(" set puvodni = ?"), {QStringLiteral("N")});
-        QSqlQuery all = db.select(QStringLiteral("select * from ") + t, {}, true);
-        while (all.next()) {
-        }
-        QSqlQuery sum = db.select(QStringLiteral("select sum(celkem) as ccel From ") + t, {}, true);
-        sum.next();
-    });
+    const qint64 floor = medianMs([&] { bench::openRoomDirectly(db, t, room); });
     worktable::drop(db, t);
     std::printf("open room %s (%d charges): %.1f ms; its statements alone: %.1f ms; ratio %.2f\n",
                 qPrintable(room), rows, operation / 1000.0, floor / 1000.0, double(operation) / double(floor));

@@ -24,10 +24,18 @@ void recordStatement(const QString& statement) {
 
 // What both openings end with: the rows loaded are remembered, and the
 // stay strip and total read.
+std::optional<StayFields> stayOf(const worktable::Rows& rows, const QDate& today, bool fallback);
+
+// One reading of the new table gives the rows loaded and the stay strip.
 OpenedBill afterOpening(Workstation& ws, const QDate& today) {
-    ws.bill.loadedIdents = worktable::idents(ws.mshotel, ws.bill.pracTab);
+    const worktable::Rows rows = worktable::readRows(ws.mshotel, ws.bill.pracTab);
+    const qsizetype ident = rows.fields.indexOf(QStringLiteral("ident"));
+    ws.bill.loadedIdents.clear();
+    for (const QVariantList& row : rows.rows)
+        if (ident >= 0 && !row[ident].isNull())
+            ws.bill.loadedIdents.append(row[ident].toLongLong());
     OpenedBill opened;
-    opened.stay = *NaplnPobyt(ws, today, true);
+    opened.stay = *stayOf(rows, today, true);
     opened.total = NaplnCelkem(ws);
     return opened;
 }
@@ -58,7 +66,12 @@ OpenedBill openBill(Workstation& ws, const QString& billNumber, const QString& g
 }
 
 std::optional<StayFields> NaplnPobyt(Workstation& ws, const QDate& today, bool fallback) {
-    const worktable::Rows rows = worktable::readRows(ws.mshotel, ws.bill.pracTab);
+    return stayOf(worktable::readRows(ws.mshotel, ws.bill.pracTab), today, fallback);
+}
+
+namespace {
+
+std::optional<StayFields> stayOf(const worktable::Rows& rows, const QDate& today, bool fallback) {
     const qsizetype typ = rows.fields.indexOf(QStringLiteral("typ"));
     const qsizetype odda = rows.fields.indexOf(QStringLiteral("odda"));
     const qsizetype doda = rows.fields.indexOf(QStringLiteral("doda"));
@@ -79,6 +92,8 @@ std::optional<StayFields> NaplnPobyt(Workstation& ws, const QDate& today, bool f
     none.to = today;
     return none;
 }
+
+} // namespace
 
 QString NaplnCelkem(Workstation& ws) {
     const std::optional<double> sum = worktable::total(ws.mshotel, ws.bill.pracTab);

@@ -70,7 +70,8 @@ QString makeScratchTable(Workstation& ws, const QList<qint64>& bills, const Seri
     c.fadr1 = value(*customerRow, "fadr1", &missing, QStringLiteral("adresa 1"));
     c.fadr2 = value(*customerRow, "fadr2", &missing, QStringLiteral("adresa 2"));
     const QString fadr3 = value(*customerRow, "fadr3", &missing, QStringLiteral("PSČ a obec"));
-    c.objed = value(*customerRow, "objed", &missing, QStringLiteral("objednávka"));
+    // An order number is often not given at all: no order, no number.
+    c.objed = customerRow->value(QStringLiteral("objed")).toString();
     if (!missing.isEmpty())
         throw InputError(QStringLiteral("U firmy účtu ") + customerRow->value(QStringLiteral("cislouctu")).toString() +
                          QStringLiteral(" chybí: ") + missing.join(QStringLiteral(", ")) +

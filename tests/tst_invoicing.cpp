@@ -206,7 +206,7 @@ private Q_SLOTS:
         QTest::newRow("days not a number") << "26062001" << "a\nb\nc\nFV\nčtrnáct\n" << ""
                                            << "Soubor 0.rad musí mít na 4. řádku řadu faktur a na 5. řádku počet dní splatnosti (celé číslo).";
         QTest::newRow("NULL in the customer") << "26062001" << "Faktury\n2026\n\nFV\n14\n"
-                                              << "update re_zkasy set dico = null where cislouctu = '26062001'"
+                                              << "update re_zkasy set dico = null, objed = null where cislouctu = '26062001'"
                                               << "U firmy účtu 26062001 chybí: DIČ; faktura se nevystaví.";
     }
     void stoppedBeforeAnything() {

@@ -131,7 +131,7 @@ int main(int argc, char* argv[]) {
     lines << Line{QStringLiteral("open a saved bill"), open, openFloor, 1.5, 0};
 
     // Opening rooms of 50 and 300 charges.
-    for (const QString room : {QStringLiteral("150"), QStringLiteral("K40")}) {
+    for (const QString& room : {QStringLiteral("150"), QStringLiteral("K40")}) {
         const double ms = median([&] { workspace::openRoom(*ws, room, QDate::currentDate()); }, runs * 3);
         const double floorMs = median([&] { bench::openRoomDirectly(db, t, room); }, runs * 3);
         lines << Line{QStringLiteral("open room %1 (%2 charges)").arg(room).arg(ws->bill.loadedIdents.size()), ms,
@@ -221,17 +221,17 @@ int main(int argc, char* argv[]) {
     for (const Line& l : lines) {
         const double ratio = l.floorMs > 0 ? l.ms / l.floorMs : 0;
         QStringList goals;
-        bool pass = true;
+        bool met = true;
         if (l.goalRatio > 0) {
             goals << QStringLiteral("<=%1x").arg(l.goalRatio);
-            pass = pass && ratio <= l.goalRatio;
+            met = met && ratio <= l.goalRatio;
         }
         if (l.goalMs > 0) {
             goals << QStringLiteral("<=%1ms").arg(l.goalMs);
-            pass = pass && l.ms <= l.goalMs;
+            met = met && l.ms <= l.goalMs;
         }
         const QString goal = goals.isEmpty() ? QStringLiteral("-") : goals.join(u' ');
-        const QString result = goals.isEmpty() ? QStringLiteral("-") : pass ? QStringLiteral("pass") : QStringLiteral("FAIL");
+        const QString result = goals.isEmpty() ? QStringLiteral("-") : met ? QStringLiteral("pass") : QStringLiteral("FAIL");
         std::printf("%-45s %10.1f %10.1f %7.2f %16s %s\n", qPrintable(l.operation), l.ms, l.floorMs, ratio,
                     qPrintable(goal), qPrintable(result));
         out.write(QStringLiteral("\"%1\",%2,%3,%4,%5,%6\n")

@@ -79,9 +79,19 @@ void insertLine(Connection& db, const QString& table, const Customer& c, const D
 
 void markInvoiced(Connection& db, const QList<qint64>& bills, const QString& cfakt, qint64 poradovec) {
     Transaction t(db);
-    db.exec(QStringLiteral("update re_zkasy set cfakt=?, poradovec=?\r\nwhere cislouctu in (") + numberList(bills) +
-                u')',
-            {cfakt, poradovec});
+    // The bills are found by number as a read (an open charge's empty
+    // number only warns there); the update then goes by the rows' keys, so
+    // a strict server has nothing to refuse.
+    QSqlQuery q = db.select(QStringLiteral("select ident from re_zkasy where cislouctu in (") + numberList(bills) +
+                                QStringLiteral(") for update"),
+                            {}, true);
+    QStringList idents;
+    while (q.next())
+        idents << QString::number(q.value(0).toLongLong());
+    if (!idents.isEmpty())
+        db.exec(QStringLiteral("update re_zkasy set cfakt=?, poradovec=?\r\nwhere ident in (") + idents.join(u',') +
+                    u')',
+                {cfakt, poradovec});
     db.exec(QStringLiteral("delete from pokladna\r\nwhere typ = \"UB\" and poradovec in (") + numberList(bills) + u')');
     t.commit();
 }

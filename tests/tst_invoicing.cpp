@@ -93,7 +93,9 @@ private Q_SLOTS:
             "('103', 'U', 'Pobyt s poplatkem', 500, 400, 19.05, 0, 0, 100, '26062003', 3, '2026-03-03', '', '', '', '', "
             "'', '', '', 0, null),"
             "('104', 'R', 'Oběd', 80, 0, 0, 80, 13.88, 0, '26061001', 4, '2026-03-02', '11111111', '', 'Gama', '', '', "
-            "'', '', 9, '2026009')"));
+            "'', '', 9, '2026009'),"
+            // an open charge: its empty bill number must not trouble the marking
+            "('105', 'R', 'Káva', 40, 0, 0, 40, 6.94, 0, '', 5, null, '', '', '', '', '', '', '', 0, null)"));
         testdb::exec(QStringLiteral("insert into pokladna (typ, cidok, poradovec) values ('UB', 26062001, 26062001), "
                                     "('KE', 26062002, 26062002), ('UB', 26062003, 26062003)"));
         writeOwnSettings();

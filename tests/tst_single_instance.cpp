@@ -13,6 +13,7 @@
 
 class TestSingleInstance : public QObject {
     Q_OBJECT
+    QTemporaryDir lockFolder_;
     QString lockName() const { return QFileInfo(QStringLiteral(TRASK_PATH)).fileName().toUpper(); }
     QString user() const { return HostSystemInfo().userName().value_or(QStringLiteral("(Unknown)")); }
 
@@ -29,7 +30,14 @@ class TestSingleInstance : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { testdb::ensureProgramDatabase(); }
+    void initTestCase() {
+        testdb::ensureProgramDatabase();
+        // The lock and the socket live in the temporary folder: a folder of
+        // this test's own keeps a copy of the program running elsewhere on
+        // this account out of the test, and the test out of it.
+        QVERIFY(lockFolder_.isValid());
+        qputenv("TMPDIR", lockFolder_.path().toLocal8Bit());
+    }
     // Without a place for the lock the copy says so and starts anyway.
     void lockThatCannotBeMade() {
         QTemporaryDir dir;

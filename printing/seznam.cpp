@@ -50,7 +50,7 @@ struct Amount {
     const char* field;
     double right;
 };
-const Amount kAmounts[] = {{"celkem", 118}, {"celkem_0", 134}, {"z_23", 152}, {"dan_23", 166}, {"z_5", 182}, {"dan_5", 190}};
+const Amount kAmounts[] = {{"celkem", 112}, {"celkem_0", 128}, {"z_23", 145}, {"dan_23", 159}, {"z_5", 176}, {"dan_5", 190}};
 
 } // namespace
 
@@ -84,12 +84,12 @@ Tquickreport4::Tquickreport4(QWidget* parent) : QWidget(parent) {
     header.add(std::move(frame));
     const std::pair<QString, QRectF> titles[] = {
         {QStringLiteral("Dokl."), {1, 19, 14, 5}},       {QStringLiteral("Pro"), {16, 19, 40, 5}},
-        {QStringLiteral("Celkem"), {100, 19, 18, 5}},    {QStringLiteral("Osvob."), {120, 19, 14, 5}},
-        {QStringLiteral("Základní s."), {135, 19, 17, 5}}, {QStringLiteral("DPH"), {154, 19, 12, 5}},
-        {QStringLiteral("Snížená s."), {166, 19, 16, 5}},  {QStringLiteral("DPH"), {182, 19, 8, 5}}};
+        {QStringLiteral("Celkem"), {94, 19, 18, 5}},     {QStringLiteral("Osvob."), {114, 19, 14, 5}},
+        {QStringLiteral("Základní s."), {128, 19, 17, 5}}, {QStringLiteral("DPH"), {147, 19, 12, 5}},
+        {QStringLiteral("Snížená s."), {159, 19, 17, 5}},  {QStringLiteral("DPH"), {178, 19, 12, 5}}};
     for (const auto& [text, at] : titles)
         header.add(label(QStringLiteral("title"), at, tahoma(8, true), text,
-                         at.x() >= 100 ? right : Qt::AlignLeft | Qt::AlignTop));
+                         at.x() >= 90 ? right : Qt::AlignLeft | Qt::AlignTop));
 
     Band& groupHeader = report.band(Band::GroupHeader, QStringLiteral("QRGroup1"), 5);
     groupHeader.add(field(QStringLiteral("QRDBTextDate"), {0, 0.5, 30, 4}, tahoma(8, true), date));
@@ -98,12 +98,12 @@ Tquickreport4::Tquickreport4(QWidget* parent) : QWidget(parent) {
     const QFont small = tahoma(7);
     detail.add(field(QStringLiteral("QRDBText1"), {1, 0, 14, 4}, small,
                      [](const Row& r) { return r.value(QStringLiteral("cuctu")).toString().right(6); }));
-    detail.add(field(QStringLiteral("QRDBText2"), {16, 0, 45, 4}, small,
+    detail.add(field(QStringLiteral("QRDBText2"), {16, 0, 39, 4}, small,
                      [](const Row& r) { return r.value(QStringLiteral("kdo")).toString(); }));
-    detail.add(field(QStringLiteral("cizi"), {62, 0, 18, 4}, small, currencyNote));
-    detail.add(field(QStringLiteral("QRDBText3"), {81, 0, 18, 4}, small, date));
+    detail.add(field(QStringLiteral("cizi"), {56, 0, 16, 4}, small, currencyNote));
+    detail.add(field(QStringLiteral("QRDBText3"), {73, 0, 18, 4}, small, date));
     for (const Amount& a : kAmounts)
-        detail.add(field(QLatin1String(a.field), {a.right - 18, 0, 18, 4}, small,
+        detail.add(field(QLatin1String(a.field), {a.right - 16, 0, 16, 4}, small,
                          [f = a.field](const Row& r) { return formats::formatFloat(QStringLiteral("######.00"), num(r, f)); },
                          right));
 
@@ -114,11 +114,11 @@ Tquickreport4::Tquickreport4(QWidget* parent) : QWidget(parent) {
             b.add(field(QStringLiteral("QRDBTextFooterDate"), {1, 1, 30, 4}, tahoma(8, true), date));
         else
             b.add(label(QStringLiteral("QRLabelTotal"), {1, 1, 30, 4}, tahoma(8, true), QStringLiteral("Celkem")));
-        Element line = label(QStringLiteral("line"), {95, 0, width - 95, 1}, small);
+        Element line = label(QStringLiteral("line"), {92, 0, width - 92, 1}, small);
         line.kind = Element::Line;
         b.add(std::move(line));
         for (const Amount& a : kAmounts) {
-            Element sum = label(QLatin1String(a.field), {a.right - 22, 1, 22, 4}, tahoma(7, true), {}, right);
+            Element sum = label(QLatin1String(a.field), {a.right - 17, 1, 17, 4}, tahoma(7, true), {}, right);
             sum.kind = Element::Sum;
             sum.scope = scope;
             sum.mask = a.field == std::string("celkem") ? QStringLiteral("########.##") : QStringLiteral("########.00");

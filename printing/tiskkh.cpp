@@ -49,6 +49,9 @@ TForm4::TForm4(Workstation& ws, QWidget* parent) : QDialog(parent), ws_(ws) {
     suiButton2->setObjectName(QStringLiteral("suiButton2"));
     connect(suiButton1, &QPushButton::clicked, this, [this] { done(1); });
     connect(suiButton2, &QPushButton::clicked, this, [this] { done(2); });
+    for (QPushButton* b : {suiButton1, suiButton2})
+        b->setMinimumWidth(100);
+    setMinimumWidth(480);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(suiButton1);

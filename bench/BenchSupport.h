@@ -13,8 +13,10 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <algorithm>
+#include <functional>
 
 namespace bench {
 
@@ -58,6 +60,18 @@ inline void removeBenchRows(Connection& db) {
 inline double median(QList<qint64> us) {
     std::sort(us.begin(), us.end());
     return us[us.size() / 2] / 1000.0;
+}
+
+// Runs `run` the given number of times; the median in milliseconds.
+inline double timedMedian(const std::function<void()>& run, int times) {
+    QList<qint64> us;
+    for (int i = 0; i < times; ++i) {
+        QElapsedTimer t;
+        t.start();
+        run();
+        us << t.nsecsElapsed() / 1000;
+    }
+    return median(us);
 }
 
 // The statements of a save and its registration, as the operation runs them.

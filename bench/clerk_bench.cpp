@@ -41,18 +41,6 @@ struct Line {
     double ms = 0, floorMs = 0, goalRatio = 0, goalMs = 0;
 };
 
-double median(const std::function<void()>& run, int times) {
-    QList<qint64> us;
-    for (int i = 0; i < times; ++i) {
-        QElapsedTimer t;
-        t.start();
-        run();
-        us << t.nsecsElapsed() / 1000;
-    }
-    std::sort(us.begin(), us.end());
-    return us[us.size() / 2] / 1000.0;
-}
-
 long peakResidentKb() {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
@@ -88,7 +76,7 @@ int main(int argc, char* argv[]) {
     // Start: the main window made, connected, both overviews filled, shown.
     std::unique_ptr<Workstation> ws;
     std::unique_ptr<TForm1> form;
-    const double start = median(
+    const double start = bench::timedMedian(
         [&] {
             form.reset();
             ws = std::make_unique<Workstation>(programDir.path(), QStringLiteral("trask"),
@@ -103,7 +91,7 @@ int main(int argc, char* argv[]) {
     const long peakKb = peakResidentKb();
     Connection& db = ws->mshotel;
     const double overviews =
-        median([&] {
+        bench::timedMedian([&] {
             overviews::bills(db);
             overviews::openRooms(db);
         }, runs);
@@ -112,9 +100,9 @@ int main(int argc, char* argv[]) {
     // Opening a saved bill of the decade.
     const QString bill = form->msvyuc->text(form->msvyuc->rowCount() - 1, QStringLiteral("cislouctu"));
     const QString guest = form->msvyuc->text(form->msvyuc->rowCount() - 1, QStringLiteral("cisloz"));
-    const double open = median([&] { workspace::openBill(*ws, bill, guest, QDate::currentDate()); }, runs * 3);
+    const double open = bench::timedMedian([&] { workspace::openBill(*ws, bill, guest, QDate::currentDate()); }, runs * 3);
     const QString t = ws->bill.pracTab;
-    const double openFloor = median(
+    const double openFloor = bench::timedMedian(
         [&] {
             db.exec(QStringLiteral("drop table if exists ") + t);
             db.exec(QStringLiteral("create table ") + t + QStringLiteral(" (select * from re_zkasy where cislouctu = ? and cisloz = ?)"),
@@ -132,8 +120,8 @@ int main(int argc, char* argv[]) {
 
     // Opening rooms of 50 and 300 charges.
     for (const QString& room : {QStringLiteral("150"), QStringLiteral("K40")}) {
-        const double ms = median([&] { workspace::openRoom(*ws, room, QDate::currentDate()); }, runs * 3);
-        const double floorMs = median([&] { bench::openRoomDirectly(db, t, room); }, runs * 3);
+        const double ms = bench::timedMedian([&] { workspace::openRoom(*ws, room, QDate::currentDate()); }, runs * 3);
+        const double floorMs = bench::timedMedian([&] { bench::openRoomDirectly(db, t, room); }, runs * 3);
         lines << Line{QStringLiteral("open room %1 (%2 charges)").arg(room).arg(ws->bill.loadedIdents.size()), ms,
                       floorMs, 1.5, 0};
     }
@@ -166,7 +154,7 @@ int main(int argc, char* argv[]) {
     }
     lines << Line{QStringLiteral("save a 50-charge bill with registration"), bench::median(saveUs),
                   bench::median(directUs), 1.5, 50};
-    const double refresh = median(
+    const double refresh = bench::timedMedian(
         [&] {
             form->msvyuc->setRows(overviews::bills(db));
             form->msnevyuc->setRows(overviews::openRooms(db));
@@ -182,14 +170,14 @@ int main(int argc, char* argv[]) {
     const printing::Pass pass = printing::passOverCharges(*ws);
     const QList<report::Row> billRows =
         printing::prepareBill(*ws, billForm, pass, {4, QString()}, QDate::currentDate().addDays(-3), QDate::currentDate());
-    const double pdf = median([&] { billForm.renderPdf(QDir(programDir.path()).filePath(QStringLiteral("bill.pdf")), billRows); },
+    const double pdf = bench::timedMedian([&] { billForm.renderPdf(QDir(programDir.path()).filePath(QStringLiteral("bill.pdf")), billRows); },
                               runs);
     lines << Line{QStringLiteral("300-charge bill to PDF"), pdf, 0, 0, 500};
     receipt::Input in;
     in.billNumber = QStringLiteral("99999999");
     in.items = billRows;
     in.now = QDateTime::currentDateTime();
-    const double receiptMs = median(
+    const double receiptMs = bench::timedMedian(
         [&] {
             QList<QByteArray> encoded;
             for (const QString& line : receipt::lines(in))
@@ -205,13 +193,13 @@ int main(int argc, char* argv[]) {
     const QDate to = QDate::currentDate().addDays(-1);
     const QDate from = to.addMonths(-1);
     QList<report::Row> rows;
-    const double listMs = median(
+    const double listMs = bench::timedMedian(
         [&] {
             rows = lists::billsOfPeriod(db, from, to, lists::Payment::All);
             list.report.renderPdf(QDir(programDir.path()).filePath(QStringLiteral("list.pdf")), rows);
         },
         runs);
-    const double listFloor = median([&] { lists::billsOfPeriod(db, from, to, lists::Payment::All); }, runs);
+    const double listFloor = bench::timedMedian([&] { lists::billsOfPeriod(db, from, to, lists::Payment::All); }, runs);
     lines << Line{QStringLiteral("list of a month to PDF (%1 charges)").arg(rows.size()), listMs, listFloor, 0, 0};
 
     QFile out(csv);

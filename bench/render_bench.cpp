@@ -2,44 +2,26 @@
 // of the benchmark database (K40 has 300) as a Czech bill.
 //
 //   render_bench [database] [room] [pdf to keep]
-#include "app/Workstation.h"
+#include "bench/BenchSupport.h"
+#include "core/Cp1250.h"
 #include "db/WorkTable.h"
-#include "platform/Clock.h"
-#include "platform/ModalRunner.h"
 #include "printing/BillForm.h"
+#include "printing/Dpl.h"
 #include "printing/Printout.h"
 #include "printing/Receipt.h"
-#include "printing/Dpl.h"
-#include "core/Cp1250.h"
-#include "tests/support/FakeSystemInfo.h"
-#include "tests/support/ScriptedPrompter.h"
-#include "tests/support/TestDatabase.h"
 #include "workspace/Opening.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <algorithm>
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    const QString database = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("hotel_bench");
+    bench::database = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("hotel_bench");
     const QString room = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("K40");
     const QString keep = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QDir::temp().filePath(QStringLiteral("bill.pdf"));
-    ScriptedPrompter prompter;
-    QtModalRunner modal;
-    FakeSystemInfo system;
-    SystemClock clock;
-    Workstation ws(QDir::currentPath(), QStringLiteral("trask"), Seams{prompter, modal, system, clock, nullptr});
-    ConnectionSettings settings = testdb::settings();
-    settings.database = database;
-    QString error;
-    if (!ws.mshotel.open(settings, &error)) {
-        std::fprintf(stderr, "cannot connect: %s\n", qPrintable(error));
-        return 1;
-    }
-    ws.bill.pracTab = QStringLiteral("BENCH02");
+    bench::Station station(QStringLiteral("BENCH02"));
+    Workstation& ws = station.ws;
     ws.identity.Item0 = QStringLiteral("Hotel Na Vyhlídce");
     workspace::openRoom(ws, room, QDate::currentDate());
     printing::BillForm form(printing::Language::Czech);

@@ -1,4 +1,5 @@
 #include "eet/eetdll/Amounts.h"
+#include "eet/eetdll/Text.h"
 
 #include <cctype>
 
@@ -7,14 +8,6 @@ namespace eetdll {
 namespace {
 
 constexpr int kMaxIntegerDigits = 8;
-
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
-        s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
-        s.remove_suffix(1);
-    return s;
-}
 
 // A decimal number split into its digits and the count of them that stand
 // after the point (negative for a positive exponent past the digits).

@@ -1,5 +1,6 @@
 #include "eet/eetdll/Answer.h"
 
+#include "eet/eetdll/Text.h"
 #include "eet/eetdll/Xml.h"
 
 #include <cctype>
@@ -7,26 +8,6 @@
 namespace eetdll {
 
 namespace {
-
-std::string trimmed(std::string s) {
-    std::size_t begin = 0;
-    while (begin < s.size() && std::isspace(static_cast<unsigned char>(s[begin])))
-        ++begin;
-    std::size_t end = s.size();
-    while (end > begin && std::isspace(static_cast<unsigned char>(s[end - 1])))
-        --end;
-    return s.substr(begin, end - begin);
-}
-
-bool equalIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
 
 // The schema's FikType: a UUID of version 4 and two more hex digits.
 bool isFik(const std::string& fik) {
@@ -93,7 +74,7 @@ Outcome readAnswer(std::string_view body, long httpStatus, std::string_view uuid
     const std::string answerUuid = attribute(header, "uuid_zpravy");
     if (!uuid.empty() && !answerUuid.empty() && !equalIgnoringCase(answerUuid, uuid))
         return unusable("týká se jiné zprávy (" + answerUuid + ")");
-    const std::string answerBkp = trimmed(attribute(header, "bkp"));
+    const std::string answerBkp(trimmed(attribute(header, "bkp")));
     if (!bkp.empty() && !answerBkp.empty() && !equalIgnoringCase(answerBkp, bkp))
         return unusable("týká se jiné tržby (BKP " + answerBkp + ")");
 
@@ -105,10 +86,10 @@ Outcome readAnswer(std::string_view body, long httpStatus, std::string_view uuid
         outcome.fik = fik;
         outcome.accepted = attribute(header, "dat_prij");
     } else if (xmlNodePtr refusal = childElement(odpoved, ns::eet, "Chyba")) {
-        const std::string code = trimmed(attribute(refusal, "kod"));
+        const std::string code(trimmed(attribute(refusal, "kod")));
         if (!isCode(code))
             return unusable("chyba bez kódu");
-        outcome.error = code + ": " + trimmed(textContent(refusal));
+        outcome.error = code + ": " + std::string(trimmed(textContent(refusal)));
         if (code == "0")
             outcome.error += " (ověřovací režim: tržba nebyla zaevidována a FIK se nepřiděluje)";
     } else {
@@ -119,7 +100,8 @@ Outcome readAnswer(std::string_view body, long httpStatus, std::string_view uuid
             continue;
         if (!outcome.error.empty())
             outcome.error += "; ";
-        outcome.error += "varování " + trimmed(attribute(n, "kod_varov")) + ": " + trimmed(textContent(n));
+        outcome.error += "varování " + std::string(trimmed(attribute(n, "kod_varov"))) + ": " +
+                         std::string(trimmed(textContent(n)));
     }
     return outcome;
 }

@@ -1,6 +1,7 @@
 #include "eet/eetdll/Place.h"
 
 #include "eet/eetdll/Cp1250.h"
+#include "eet/eetdll/Text.h"
 
 #include <cctype>
 #include <fstream>
@@ -16,24 +17,6 @@
 namespace eetdll {
 
 namespace {
-
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
-        s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
-        s.remove_suffix(1);
-    return s;
-}
-
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
 
 std::filesystem::path pathFromUtf8(std::string_view s) {
     return std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(s.data()), s.size()));
@@ -87,11 +70,11 @@ std::string profileValue(const std::filesystem::path& file, std::string_view sec
         std::string_view line = trimmed(std::string_view(content).substr(pos, end - pos));
         pos = end + 1;
         if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
-            inSection = sameIgnoringCase(trimmed(line.substr(1, line.size() - 2)), section);
+            inSection = equalIgnoringCase(trimmed(line.substr(1, line.size() - 2)), section);
             continue;
         }
         const std::size_t eq = line.find('=');
-        if (!inSection || eq == std::string_view::npos || !sameIgnoringCase(trimmed(line.substr(0, eq)), key))
+        if (!inSection || eq == std::string_view::npos || !equalIgnoringCase(trimmed(line.substr(0, eq)), key))
             continue;
         std::string_view value = trimmed(line.substr(eq + 1));
         // Windows drops one pair of quotes around a value.

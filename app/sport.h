@@ -83,6 +83,7 @@ public:
     void ExRxDBGrid3DblClick();
     // "Uložit účet" and the close handler.
     void LMDButton2Click();
+    void showSaveNotice(const QString& notice);
     // "Tisk účtu" and its menu: the bill in Czech, English, German.
     void esky1Click();
     // "Do faktury": the selected company bills to an invoice.

@@ -76,9 +76,22 @@ fiscal::Sender TForm1::busySender() {
     };
 }
 
+// What the clerk sees after a save whose outcome had to be read back.
+void TForm1::showSaveNotice(const QString& notice) {
+    msprac->reload(ws_.mshotel, ws_.bill.pracTab);
+    openOverviews();
+    NaplnCelkem();
+    ws_.oznam.ask(MessageIcon::Information, kErrorCaption, notice, {{QStringLiteral("OK"), 1}});
+}
+
 void TForm1::LMDButton2Click() {
     if (busy_ || !msprac->isOpen() || msprac->rowCount() == 0)
         return;
+    // A save whose commit went unanswered is read back before anything else.
+    if (const std::optional<QString> notice = settlement::resolveUnknownSave(ws_, busySender())) {
+        showSaveNotice(*notice);
+        return;
+    }
     const bool card = ws_.kartou.showText(settlement::kartouText(ws_)) != 1;
     for (const DateEdit* box : {DateEdit1, DateEdit2})
         if (!box->isEmpty() && !box->date().isValid())
@@ -92,19 +105,29 @@ void TForm1::LMDButton2Click() {
         return;
     }
     std::exception_ptr failure;
+    settlement::Saved saved;
     try {
-        settlement::save(ws_, *bill, request, busySender());
+        saved = settlement::save(ws_, *bill, request, busySender());
     } catch (...) {
         failure = std::current_exception();
     }
-    // The table and the lists as they are now, saved or rolled back.
-    msprac->reload(ws_.mshotel, ws_.bill.pracTab);
-    if (msprac->rowCount() > 0)
-        ExRxDBGrid3->setCurrentIndex(msprac->index(msprac->rowCount() - 1, 0));
-    openOverviews();
-    NaplnCelkem();
+    // The table and the lists as they are now, saved or rolled back. When
+    // the save failed, its reason is what the clerk must read, even if the
+    // lists cannot be read either.
+    try {
+        msprac->reload(ws_.mshotel, ws_.bill.pracTab);
+        if (msprac->rowCount() > 0)
+            ExRxDBGrid3->setCurrentIndex(msprac->index(msprac->rowCount() - 1, 0));
+        openOverviews();
+        NaplnCelkem();
+    } catch (const DbError&) {
+        if (!failure)
+            throw;
+    }
     if (failure)
         std::rethrow_exception(failure);
+    if (!saved.notice.isEmpty())
+        ws_.oznam.ask(MessageIcon::Information, kErrorCaption, saved.notice, {{QStringLiteral("OK"), 1}});
 }
 
 void TForm1::FormClose() {

@@ -8,6 +8,7 @@
 #include "app/sport.h"
 #include "app/OverviewModel.h"
 #include "db/Lists.h"
+#include "db/Numbering.h"
 #include "db/Overviews.h"
 #include "platform/Clock.h"
 #include "platform/ModalRunner.h"
@@ -147,7 +148,7 @@ int main(int argc, char* argv[]) {
         const QString other = QStringLiteral("BENCHD%1").arg(run);
         bench::chargesFor(db, QStringLiteral("150"), other);
         workspace::openRoom(*ws, other, QDate::currentDate());
-        const QString number = QString::number(settlement::nextBillNumber(db, QDate::currentDate()));
+        const QString number = QString::number(numbering::next(db, QDate::currentDate()));
         timer.restart();
         bench::saveDirectly(db, t, other, number);
         directUs << timer.nsecsElapsed() / 1000;

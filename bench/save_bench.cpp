@@ -6,6 +6,7 @@
 //   save_bench [database] [bills per workstation]
 #include "app/Workstation.h"
 #include "db/DbError.h"
+#include "db/Numbering.h"
 #include "db/WorkTable.h"
 #include "eet/Registration.h"
 #include "platform/Clock.h"
@@ -54,7 +55,7 @@ int main(int argc, char* argv[]) {
         const QString other = QStringLiteral("BENCHD%1").arg(run);
         chargesFor(ws.mshotel, QStringLiteral("150"), other);
         workspace::openRoom(ws, other, QDate::currentDate());
-        const QString number = QString::number(settlement::nextBillNumber(ws.mshotel, QDate::currentDate()));
+        const QString number = QString::number(numbering::next(ws.mshotel, QDate::currentDate()));
         t.restart();
         saveDirectly(ws.mshotel, ws.bill.pracTab, other, number);
         direct << t.nsecsElapsed() / 1000;

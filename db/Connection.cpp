@@ -3,6 +3,7 @@
 #include "db/DbError.h"
 
 #include <QRegularExpression>
+#include <QThread>
 #include <atomic>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -179,6 +180,18 @@ bool Connection::reconnect() {
 
 QSqlQuery Connection::attempt(const QString& sql, const QVariantList& values, bool forwardOnly, QString* error,
                               int* code) {
+    const Fault fault = faultHook_ ? faultHook_(sql) : Fault{};
+    if (fault.kind == Fault::Delay)
+        QThread::msleep(fault.delayMs);
+    auto breakConnection = [&](int lost) {
+        QSqlDatabase::database(name_, false).close();
+        *error = QStringLiteral("Lost connection to server (injected)");
+        *code = lost;
+    };
+    if (fault.kind == Fault::DropBefore) {
+        breakConnection(2006); // as a client sees a connection that died while idle
+        return QSqlQuery(QSqlDatabase::database(name_, false));
+    }
     QSqlQuery query(QSqlDatabase::database(name_, false));
     query.setForwardOnly(forwardOnly);
     bool ok;
@@ -198,8 +211,17 @@ QSqlQuery Connection::attempt(const QString& sql, const QVariantList& values, bo
             *error = QStringLiteral("Spojení s databázovým serverem není otevřeno.");
             *code = 2006;
         }
+    } else if (fault.kind == Fault::LoseAnswer) {
+        breakConnection(2013); // during the query: it may or may not have run
     }
     return query;
+}
+
+qint64 Connection::sessionId() {
+    if (!isOpen())
+        return 0;
+    QSqlQuery q = run(QStringLiteral("select connection_id()"), {}, true);
+    return q.next() ? q.value(0).toLongLong() : 0;
 }
 
 QSqlQuery Connection::run(const QString& sql, const QVariantList& values, bool forwardOnly) {

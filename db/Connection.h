@@ -27,6 +27,25 @@ struct ConnectionSettings {
     int readTimeoutSeconds = 60;
 };
 
+// What a test makes of the next statement, to see how the program lives
+// through a network or server failure at exactly that point.
+struct Fault {
+    enum Kind {
+        None,
+        // The connection breaks before the statement reaches the server.
+        DropBefore,
+        // The statement runs, then the connection breaks before its answer
+        // arrives (a lost answer to COMMIT: committed, but nobody was told).
+        LoseAnswer,
+        // The server answers only after delayMs.
+        Delay,
+    };
+    Kind kind = None;
+    int delayMs = 0;
+};
+// Asked before every statement; the program itself never sets one.
+using FaultHook = std::function<Fault(const QString& sql)>;
+
 // Why connecting failed, as far as the server's answer tells.
 enum class ConnectFailure { None, Unreachable, Login, NoDatabase, NoRights, Other };
 
@@ -50,6 +69,10 @@ public:
     // Runs after every reconnection, once the session is prepared again
     // (the workstation takes its server lock again there).
     void setReconnectHook(std::function<void()> hook) { reconnectHook_ = std::move(hook); }
+    // Tests only: failures injected around statements.
+    void setFaultHook(FaultHook hook) { faultHook_ = std::move(hook); }
+    // The server's id of this session (0 when not connected).
+    qint64 sessionId();
 
     // Runs a statement that returns no rows.
     void exec(const QString& sql);
@@ -85,6 +108,7 @@ private:
     SqlTrace* trace_;
     ConnectionSettings settings_;
     std::function<void()> reconnectHook_;
+    FaultHook faultHook_;
     bool backslashEscapes_ = true;
     bool inTransaction_ = false;
     bool opened_ = false;      // open() succeeded once: there is something to reconnect to

@@ -24,25 +24,6 @@ QVariant dateOrNull(const QDate& d) {
 
 } // namespace
 
-QString numberLockName(const QString& database) {
-    return database + QStringLiteral(".noclex.cislo_uctu");
-}
-
-// "The eight-digit numbers that begin with the prefix" is the range
-// prefix000..prefix999: the server reads (and locks) that stretch of the
-// cidok index only, not the whole journal.
-std::optional<qint64> lastNumber(Connection& db, const QString& prefix) {
-    const qint64 first = prefix.toLongLong() * 1000;
-    QSqlQuery q = db.select(QStringLiteral("select max(cidok) as posledni From pokladna where cidok between ? and ? "
-                                           "for update"),
-                            {first, first + 999}, true);
-    if (!q.next() || q.value(0).isNull())
-        return std::nullopt;
-    bool ok = false;
-    const qint64 n = q.value(0).toLongLong(&ok);
-    return ok ? std::optional<qint64>(n) : std::nullopt;
-}
-
 bool numberFree(Connection& db, qint64 number) {
     QSqlQuery q = db.select(QStringLiteral("select count(*) from pokladna where cidok = ? for update"), {number},
                             true);
@@ -50,9 +31,31 @@ bool numberFree(Connection& db, qint64 number) {
 }
 
 bool billInvoiced(Connection& db, const QString& billNumber) {
-    QSqlQuery q = db.select(QStringLiteral("select count(*) from re_zkasy where cislouctu = ? and poradovec <> 0"),
+    QSqlQuery q = db.select(QStringLiteral("select count(*) from re_zkasy where cislouctu = ? and poradovec <> 0 "
+                                           "lock in share mode"),
                             {billnumber::asText(billNumber)}, true);
     return q.next() && q.value(0).toInt() > 0;
+}
+
+QList<QVariantMap> lockedCharges(Connection& db, const QList<qint64>& idents) {
+    if (idents.isEmpty())
+        return {};
+    QVariantList values;
+    for (qint64 id : idents)
+        values << id;
+    QSqlQuery q = db.select(QStringLiteral("select * from re_zkasy where ident in (") + marks(idents.size()) +
+                                QStringLiteral(") for update"),
+                            values, true);
+    return rowMaps(q);
+}
+
+QList<qint64> lockedBillIdents(Connection& db, const QString& billNumber) {
+    QSqlQuery q = db.select(QStringLiteral("select ident from re_zkasy where cislouctu = ? for update"),
+                            {billnumber::asText(billNumber)}, true);
+    QList<qint64> idents;
+    while (q.next())
+        idents.append(q.value(0).toLongLong());
+    return idents;
 }
 
 void stampWorkTable(Connection& db, const QString& table, const Stamp& s) {
@@ -104,21 +107,29 @@ void markSaved(Connection& db, const QString& table) {
     worktable::markAll(db, table, QStringLiteral("A"));
 }
 
-void deleteJournalRow(Connection& db, const QString& typ, const QString& billNumber) {
-    db.exec(QStringLiteral("delete from pokladna where typ = ? and cidok = ?"),
-            {typ, billnumber::asInteger(billNumber)});
+void deleteJournalRow(Connection& db, const QString& billNumber) {
+    db.exec(QStringLiteral("delete from pokladna where typ in (\"UB\", \"KE\") and cidok = ?"),
+            {billnumber::asInteger(billNumber)});
 }
 
-void insertJournalRow(Connection& db, const Row& r) {
+qint64 insertJournalRow(Connection& db, const Row& r) {
     const QString document = QString::number(r.documentNumber);
-    db.exec(QStringLiteral("insert pokladna\r\n(typ, text, pohyb, datum,\r\n"
+    QSqlQuery q = db.select(QStringLiteral("insert pokladna\r\n(typ, text, pohyb, datum,\r\n"
                            "kc, castka, zkratka, platba, poradovec, cidok, pokdoklad, rada2, eet)\r\nvalues\r\n"
                            "(?, ?, \"P\", ?,\r\n?, ?, \"\", ?, ?,\r\n?, ?, 0, \"N\")"),
             {r.hotel ? QStringLiteral("UB") : QStringLiteral("KE"),
              (r.hotel ? QStringLiteral("Ubytování účet: ") : QStringLiteral("Kemp účet: ")) + r.billNumber,
              r.savedAt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), r.amount, r.amount,
              r.card ? QStringLiteral("KARTOU") : QStringLiteral("HOTOVĚ"), billnumber::asInteger(r.billNumber),
-             r.documentNumber, QStringLiteral("P") + document});
+             r.documentNumber, QStringLiteral("P") + document},
+            true);
+    return q.lastInsertId().toLongLong();
+}
+
+bool journalRowStored(Connection& db, qint64 id, qint64 documentNumber) {
+    QSqlQuery q = db.select(QStringLiteral("select count(*) from pokladna where id = ? and cidok = ?"),
+                            {id, documentNumber}, true);
+    return q.next() && q.value(0).toInt() == 1;
 }
 
 int openChargesOf(Connection& db, const QString& room) {

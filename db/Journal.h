@@ -6,26 +6,26 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QVariantMap>
 #include <optional>
 
 class Connection;
 
 namespace journal {
 
-// Taken by every workstation around allocating a bill number and writing
-// its journal row (server locks are server-wide: the name carries the
-// database).
-QString numberLockName(const QString& database);
-
-// The largest eight-digit journal number with this five-digit prefix (of
-// digits only), read
-// with a locking read (rival writers of the series wait for our commit).
-std::optional<qint64> lastNumber(Connection& db, const QString& prefix);
-// No journal row has this number yet (locking read too).
+// No journal row of any type has this number yet (a locking read: a module
+// writing it waits for our commit).
 bool numberFree(Connection& db, qint64 number);
 
-// A row of the bill has gone into an invoice.
+// A row of the bill has gone into an invoice. A locking read: a marking
+// still being committed is waited for, never read past.
 bool billInvoiced(Connection& db, const QString& billNumber);
+
+// The stored charges with these idents, every column by lower-case name,
+// locked until the transaction ends.
+QList<QVariantMap> lockedCharges(Connection& db, const QList<qint64>& idents);
+// The idents of every row of the bill, locked until the transaction ends.
+QList<qint64> lockedBillIdents(Connection& db, const QString& billNumber);
 
 struct Stamp {
     QString billNumber;
@@ -54,7 +54,8 @@ double amountToPay(Connection& db, const QString& table);
 // Marks every row of the working table as belonging to a saved bill.
 void markSaved(Connection& db, const QString& table);
 
-void deleteJournalRow(Connection& db, const QString& typ, const QString& billNumber);
+// The bill's journal row, hotel or camp site alike: a bill has one.
+void deleteJournalRow(Connection& db, const QString& billNumber);
 
 struct Row {
     bool hotel = true;
@@ -64,7 +65,11 @@ struct Row {
     bool card = false;
     qint64 documentNumber = 0;
 };
-void insertJournalRow(Connection& db, const Row& row);
+// Returns the new row's id.
+qint64 insertJournalRow(Connection& db, const Row& row);
+// The journal row with this id still carries this document number: the
+// save that wrote it was committed.
+bool journalRowStored(Connection& db, qint64 id, qint64 documentNumber);
 
 // Open charges of one room.
 int openChargesOf(Connection& db, const QString& room);

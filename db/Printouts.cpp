@@ -22,7 +22,7 @@ QList<QVariantMap> reportRows(Connection& db, const QString& table) {
 }
 
 std::optional<QString> journalDocument(Connection& db, const QString& billNumber) {
-    QSqlQuery q = db.select(QStringLiteral("select poradovec, pokdoklad from pokladna where poradovec = ?"),
+    QSqlQuery q = db.select(QStringLiteral("select poradovec, pokdoklad from pokladna where cidok = ? and typ in (\"UB\", \"KE\")"),
                             {billnumber::asInteger(billNumber)}, true);
     if (!q.next())
         return std::nullopt;
@@ -32,7 +32,7 @@ std::optional<QString> journalDocument(Connection& db, const QString& billNumber
 std::optional<ReceiptCodes> receiptCodes(Connection& db, const QString& billNumber) {
     db.exec(QStringLiteral("drop temporary table if exists _tuct"));
     db.exec(QStringLiteral("create temporary table _tuct select fik, pkp, bkp, kasa_prov_rez, poradovec, pokdoklad, "
-                           "rada2 from pokladna where poradovec = ?"),
+                           "rada2 from pokladna where cidok = ? and typ in (\"UB\", \"KE\")"),
             {billnumber::asInteger(billNumber)});
     QSqlQuery q = db.select(QStringLiteral("select * from _tuct"), {}, true);
     if (!q.next())
@@ -49,7 +49,7 @@ QString currencyColumn(int index) {
 
 void clearForeignPayment(Connection& db, const QString& billNumber) {
     db.exec(QStringLiteral("update pokladna set dolar = 0.0,\r\nlibra = 0.0,\r\nfrank = 0.0,\r\neuro = 0.0,\r\n"
-                           "kc = castka\r\nwhere poradovec = ?"),
+                           "kc = castka\r\nwhere cidok = ? and typ in (\"UB\", \"KE\")"),
             {billnumber::asInteger(billNumber)});
     db.exec(QStringLiteral("update re_zkasy set dolar = 0.0,\r\nlibra = 0.0,\r\nfrank = 0.0,\r\neuro = 0.0\r\n"
                            "where cislouctu = ?"),
@@ -58,7 +58,7 @@ void clearForeignPayment(Connection& db, const QString& billNumber) {
 
 void recordForeignPayment(Connection& db, const QString& billNumber, int currency, double amount) {
     const QString column = currencyColumn(currency);
-    db.exec(QStringLiteral("update pokladna set ") + column + QStringLiteral(" = ?,\r\nkc = 0\r\nwhere poradovec = ?"),
+    db.exec(QStringLiteral("update pokladna set ") + column + QStringLiteral(" = ?,\r\nkc = 0\r\nwhere cidok = ? and typ in (\"UB\", \"KE\")"),
             {amount, billnumber::asInteger(billNumber)});
     db.exec(QStringLiteral("update re_zkasy set ") + column + QStringLiteral(" = ?\r\nwhere cislouctu = ?"),
             {amount, billnumber::asText(billNumber)});

@@ -64,7 +64,7 @@ void stampBill(Connection& db, const QString& billNumber, const Codes& codes, co
 
 void stampJournal(Connection& db, const QString& billNumber, const Codes& codes, const QString& kasaProvRez) {
     db.exec(QStringLiteral("update pokladna set\r\neet = \"A\",\r\nfik = ?,\r\npkp = ?,\r\nbkp = ?,\r\n"
-                           "kasa_prov_rez = ?\r\nwhere cidok = ?"),
+                           "kasa_prov_rez = ?\r\nwhere cidok = ? and typ in (\"UB\", \"KE\")"),
             {codes.fik, codes.pkp, codes.bkp, kasaProvRez, billnumber::asInteger(billNumber)});
 }
 
@@ -112,7 +112,7 @@ qint64 latestId(Connection& db, const QString& billNumber) {
 void stampFik(Connection& db, const QString& billNumber, const QString& fik) {
     db.exec(QStringLiteral("update re_zkasy set\r\nfik = ?\r\nwhere cislouctu = ?"),
             {fik, billnumber::asText(billNumber)});
-    db.exec(QStringLiteral("update pokladna set\r\neet = \"A\",\r\nfik = ?\r\nwhere cidok = ?"),
+    db.exec(QStringLiteral("update pokladna set\r\neet = \"A\",\r\nfik = ?\r\nwhere cidok = ? and typ in (\"UB\", \"KE\")"),
             {fik, billnumber::asInteger(billNumber)});
 }
 

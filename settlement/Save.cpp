@@ -5,44 +5,153 @@
 #include "core/Money.h"
 #include "db/DbError.h"
 #include "db/Journal.h"
-#include "db/NamedLock.h"
+#include "db/BillClaim.h"
+#include "db/Numbering.h"
 #include "db/Transaction.h"
 #include "db/WorkTable.h"
+
+#include <QHash>
+#include <algorithm>
 
 namespace settlement {
 
 namespace {
-
-// How long a save waits for another workstation's save to finish.
-constexpr int kLockWaitSeconds = 30;
 
 QVariant field(const worktable::Rows& rows, size_t row, const QString& name) {
     const qsizetype c = rows.fields.indexOf(name);
     return c < 0 ? QVariant() : rows.rows[row].at(c);
 }
 
-// Holds the workstations' number lock for one save.
-class NumberLock {
-public:
-    explicit NumberLock(Connection& db) : db_(db), name_(journal::numberLockName(db.settings().database)) {
-        if (!namedlock::take(db_, name_, kLockWaitSeconds))
-            throw InputError(QStringLiteral("Účet nelze uložit: jiná stanice právě ukládá a nedokončila to do ") +
-                             QString::number(kLockWaitSeconds) + QStringLiteral(" s. Zkuste to prosím znovu."));
-    }
-    ~NumberLock() {
-        try {
-            namedlock::release(db_, name_);
-        } catch (const DbError&) {
-            // A lost connection has released it already.
-        }
-    }
+// Written to a saved bill's rows meanwhile by the registration, the sending
+// again and the printouts; a re-save puts back its own.
+const QStringList kWrittenMeanwhile = {QStringLiteral("fik"),   QStringLiteral("pkp"),
+                                       QStringLiteral("bkp"),   QStringLiteral("kasa_prov_rez"),
+                                       QStringLiteral("dolar"), QStringLiteral("libra"),
+                                       QStringLiteral("frank"), QStringLiteral("euro")};
 
-private:
-    Connection& db_;
-    QString name_;
-};
+QString whatWasOpened(const Prepared& bill) {
+    return bill.newBill ? QStringLiteral("položky pokoje ") + bill.room : QStringLiteral("účet ") + bill.billNumber;
+}
+
+InputError changedMeanwhile(const Prepared& bill) {
+    return InputError(QStringLiteral("Účet nebyl uložen: ") + whatWasOpened(bill) +
+                      QStringLiteral(" mezitím změnila jiná stanice. Otevřete ") +
+                      (bill.newBill ? QStringLiteral("pokoj") : QStringLiteral("účet")) + QStringLiteral(" znovu."));
+}
+
+// The rows loaded must still be stored as they were: another workstation's
+// save or correction in between would otherwise be overwritten unseen.
+void checkLoadedRows(Workstation& ws, const Prepared& bill) {
+    Connection& db = ws.mshotel;
+    const QList<QVariantMap> stored = journal::lockedCharges(db, ws.bill.loadedIdents);
+    if (!loadedRowsChanged(ws.bill.loadedRows, stored).isEmpty())
+        throw changedMeanwhile(bill);
+    if (!bill.newBill) {
+        QList<qint64> now = journal::lockedBillIdents(db, bill.billNumber);
+        QList<qint64> loaded = ws.bill.loadedIdents;
+        std::sort(now.begin(), now.end());
+        std::sort(loaded.begin(), loaded.end());
+        if (now != loaded)
+            throw changedMeanwhile(bill);
+    }
+}
+
+// Every database step of the save, all or nothing.
+void saveInTransaction(Workstation& ws, const Prepared& bill, const SaveRequest& request, Saved& saved,
+                       bool& committing) {
+    Connection& db = ws.mshotel;
+    const QString& table = ws.bill.pracTab;
+    Transaction t(db);
+    if (!bill.newBill && journal::billInvoiced(db, bill.billNumber))
+        throw InputError(QStringLiteral("Prošlo fakturou, nelze opravovat!"));
+    checkLoadedRows(ws, bill);
+    saved.billNumber = bill.newBill ? QString::number(numbering::next(db, request.now.date())) : bill.billNumber;
+    journal::stampWorkTable(db, table,
+                            {saved.billNumber, bill.guestNumber, bill.billDate, request.from, request.to,
+                             request.card, bill.room, bill.pricePerNight});
+    journal::fillChargeDates(db, table, request.now.date());
+    const qint64 removed = journal::deleteLoadedRows(db, bill.room, ws.bill.loadedIdents,
+                                                     bill.newBill ? std::nullopt : std::optional(bill.billNumber));
+    if (removed != ws.bill.loadedIdents.size())
+        throw changedMeanwhile(bill);
+    worktable::copyRowsToCharges(db, table);
+    journal::markSaved(db, table);
+    const bool hotel = journal::lastModule(db, table) == QStringLiteral("HOTEL");
+    journal::deleteJournalRow(db, saved.billNumber);
+    const double amount = journal::amountToPay(db, table);
+    // The number was taken above everything in use under the lock, and the
+    // journal's stretch of the day is locked since: the document number is
+    // the bill number.
+    saved.documentNumber = saved.billNumber.toLongLong();
+    if (!journal::numberFree(db, saved.documentNumber))
+        throw InputError(QStringLiteral("Číslo dokladu ") + QString::number(saved.documentNumber) +
+                         QStringLiteral(" je v pokladně už obsazeno jiným dokladem; účet nebyl uložen."));
+    saved.journalRowId = journal::insertJournalRow(
+        db, {hotel, saved.billNumber, request.now, amount, request.card, saved.documentNumber});
+    committing = true;
+    t.commit();
+}
+
+// The working table becomes the saved bill as stored, codes included, and
+// is what the next save compares with.
+void reloadSavedBill(Workstation& ws, const QString& billNumber, const QString& guestNumber) {
+    Connection& db = ws.mshotel;
+    const QString& table = ws.bill.pracTab;
+    worktable::drop(db, table);
+    worktable::createForBill(db, table, billNumber, guestNumber);
+    worktable::addOriginalFlag(db, table);
+    worktable::markAll(db, table, QStringLiteral("A"));
+    const worktable::Rows rows = worktable::readRows(db, table);
+    ws.bill.loadedIdents.clear();
+    ws.bill.loadedRows.clear();
+    const qsizetype ident = rows.fields.indexOf(QStringLiteral("ident"));
+    for (const QVariantList& row : rows.rows) {
+        ws.bill.loadedIdents.append(row[ident].toLongLong());
+        ws.bill.loadedRows.append(worktable::chargeValues(rows, row));
+    }
+}
+
+QString storedNotice(const QString& billNumber) {
+    return QStringLiteral("Spojení s databází se při ukládání přerušilo, účet ") + billNumber +
+           QStringLiteral(" však byl uložen. Pracovní tabulka je načtena z uloženého účtu; zkontrolujte jej, "
+                          "znovu jej neukládejte.");
+}
+
+InputError notStored(const QString& reason) {
+    return InputError(QStringLiteral("Spojení s databází se při ukládání přerušilo; účet nebyl uložen, nic se "
+                                     "nezapsalo. Uložte jej prosím znovu.\n") +
+                      reason);
+}
+
+InputError unknownOutcome(const QString& billNumber) {
+    return InputError(QStringLiteral("Spojení s databází se přerušilo právě při dokončení uložení účtu ") + billNumber +
+                      QStringLiteral(" a nelze zjistit, zda byl uložen. Účet neukládejte znovu: po obnovení spojení "
+                                     "stiskněte \"Uložit účet\", program nejprve zjistí, co je uloženo."));
+}
 
 } // namespace
+
+QString loadedRowsChanged(const QList<QVariantMap>& loaded, const QList<QVariantMap>& stored) {
+    QHash<qint64, const QVariantMap*> byIdent;
+    for (const QVariantMap& row : stored)
+        byIdent.insert(row.value(QStringLiteral("ident")).toLongLong(), &row);
+    for (const QVariantMap& before : loaded) {
+        const qint64 ident = before.value(QStringLiteral("ident")).toLongLong();
+        const QVariantMap* now = byIdent.value(ident);
+        if (!now)
+            return QStringLiteral("položka ") + QString::number(ident) + QStringLiteral(" už není uložena");
+        for (auto it = before.cbegin(); it != before.cend(); ++it) {
+            if (kWrittenMeanwhile.contains(it.key()))
+                continue;
+            const QVariant after = now->value(it.key());
+            const bool same = (it.value().isNull() && after.isNull()) ||
+                              (!it.value().isNull() && !after.isNull() && it.value() == after);
+            if (!same)
+                return QStringLiteral("položka ") + QString::number(ident) + QStringLiteral(", sloupec ") + it.key();
+        }
+    }
+    return QString();
+}
 
 QString kartouText(Workstation& ws) {
     const worktable::Rows rows = worktable::readRows(ws.mshotel, ws.bill.pracTab);
@@ -82,53 +191,80 @@ std::optional<Prepared> prepare(Workstation& ws, const SaveRequest& request) {
     return p;
 }
 
-qint64 nextBillNumber(Connection& db, const QDate& today) {
-    const QString prefix = today.toString(QStringLiteral("yy")) + QStringLiteral("%1").arg(today.dayOfYear(), 3, 10, QChar(u'0'));
-    if (const std::optional<qint64> last = journal::lastNumber(db, prefix))
-        return *last + 1;
-    return (prefix + QStringLiteral("001")).toLongLong();
-}
-
-// Every database step of the save, all or nothing.
-void saveInTransaction(Workstation& ws, const Prepared& bill, const SaveRequest& request, Saved& saved) {
-    Connection& db = ws.mshotel;
-    const QString& table = ws.bill.pracTab;
-    Transaction t(db);
-    if (!bill.newBill && journal::billInvoiced(db, bill.billNumber))
-        throw InputError(QStringLiteral("Prošlo fakturou, nelze opravovat!"));
-    saved.billNumber = bill.newBill ? QString::number(nextBillNumber(db, request.now.date())) : bill.billNumber;
-    journal::stampWorkTable(db, table,
-                            {saved.billNumber, bill.guestNumber, bill.billDate, request.from, request.to,
-                             request.card, bill.room, bill.pricePerNight});
-    journal::fillChargeDates(db, table, request.now.date());
-    const qint64 removed = journal::deleteLoadedRows(db, bill.room, ws.bill.loadedIdents,
-                                                     bill.newBill ? std::nullopt : std::optional(bill.billNumber));
-    if (removed != ws.bill.loadedIdents.size())
-        throw InputError(QStringLiteral("Účet nebyl uložen: položky pokoje ") + bill.room +
-                         QStringLiteral(" mezitím změnila jiná stanice. Otevřete pokoj znovu."));
-    worktable::copyRowsToCharges(db, table);
-    journal::markSaved(db, table);
-    const bool hotel = journal::lastModule(db, table) == QStringLiteral("HOTEL");
-    journal::deleteJournalRow(db, hotel ? QStringLiteral("UB") : QStringLiteral("KE"), saved.billNumber);
-    const double amount = journal::amountToPay(db, table);
-    saved.documentNumber = bill.newBill ? nextBillNumber(db, request.now.date()) : saved.billNumber.toLongLong();
-    if (!journal::numberFree(db, saved.documentNumber))
-        throw InputError(QStringLiteral("Číslo dokladu ") + QString::number(saved.documentNumber) +
-                         QStringLiteral(" je v pokladně už obsazeno; účet nebyl uložen."));
-    journal::insertJournalRow(db, {hotel, saved.billNumber, request.now, amount, request.card,
-                                   saved.documentNumber});
-    t.commit();
+std::optional<QString> resolveUnknownSave(Workstation& ws, const fiscal::Sender& send) {
+    if (ws.bill.unknownSaveBill.isEmpty())
+        return std::nullopt;
+    const QString billNumber = ws.bill.unknownSaveBill;
+    bool stored = false;
+    try {
+        stored = journal::journalRowStored(ws.mshotel, ws.bill.unknownSaveJournalId, billNumber.toLongLong());
+    } catch (const DbError&) {
+        throw unknownOutcome(billNumber);
+    }
+    ws.bill.unknownSaveBill.clear();
+    ws.bill.unknownSaveJournalId = 0;
+    if (!stored)
+        return QStringLiteral("Předchozí ukládání účtu ") + billNumber +
+               QStringLiteral(" se nedokončilo: účet nebyl uložen, nic se nezapsalo. Uložte jej prosím znovu.");
+    ws.bill.posledniUcet = billNumber;
+    // The commit went through, so the working table holds the stamped rows.
+    const worktable::Rows rows = worktable::readRows(ws.mshotel, ws.bill.pracTab);
+    QString guest;
+    for (size_t r = 0; r < rows.rows.size() && guest.isEmpty(); ++r)
+        if (field(rows, r, QStringLiteral("cislouctu")).toString() == billNumber)
+            guest = formats::sqlNumber(field(rows, r, QStringLiteral("cisloz")).toDouble());
+    std::exception_ptr failure;
+    try {
+        fiscal::dopln_eet(ws, billNumber, send);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    reloadSavedBill(ws, billNumber, guest);
+    if (failure)
+        std::rethrow_exception(failure);
+    return storedNotice(billNumber);
 }
 
 Saved save(Workstation& ws, const Prepared& bill, const SaveRequest& request, const fiscal::Sender& send) {
     Connection& db = ws.mshotel;
-    const QString& table = ws.bill.pracTab;
     Saved saved;
+    bool committing = false;
     {
         // The lock before the transaction's first read: a snapshot taken
         // earlier would not see a rival's number committed meanwhile.
-        NumberLock lock(db);
-        retryOnLockConflict([&] { saveInTransaction(ws, bill, request, saved); });
+        numbering::Lock lock(db);
+        std::optional<billclaim::Held> claim;
+        if (!bill.newBill) {
+            // A transfer to an invoice holds the bill while the invoicing
+            // program runs: its content must stay what went into the invoice.
+            if (!billclaim::tryClaim(db, bill.billNumber))
+                throw InputError(QStringLiteral("Účet ") + bill.billNumber +
+                                 QStringLiteral(" právě převádí do faktury jiná stanice; nelze jej teď uložit. "
+                                                "Zkuste to prosím znovu, až převod skončí."));
+            claim.emplace(db, QList<QString>{bill.billNumber});
+        }
+        try {
+            retryOnLockConflict([&] {
+                committing = false;
+                saveInTransaction(ws, bill, request, saved, committing);
+            });
+        } catch (const DbError& e) {
+            if (!e.connectionLost())
+                throw;
+            // The server rolls back a transaction whose connection died,
+            // unless it was the commit whose answer got lost: read it back.
+            if (!committing)
+                throw notStored(e.message());
+            try {
+                if (!journal::journalRowStored(db, saved.journalRowId, saved.documentNumber))
+                    throw notStored(e.message());
+            } catch (const DbError&) {
+                ws.bill.unknownSaveBill = saved.billNumber;
+                ws.bill.unknownSaveJournalId = saved.journalRowId;
+                throw unknownOutcome(saved.billNumber);
+            }
+            saved.notice = storedNotice(saved.billNumber);
+        }
     }
     ws.bill.posledniUcet = QString::number(saved.documentNumber);
     // Registration after the commit; whatever it meets, the working table
@@ -140,11 +276,7 @@ Saved save(Workstation& ws, const Prepared& bill, const SaveRequest& request, co
     } catch (...) {
         failure = std::current_exception();
     }
-    worktable::drop(db, table);
-    worktable::createForBill(db, table, saved.billNumber, bill.guestNumber);
-    worktable::addOriginalFlag(db, table);
-    worktable::markAll(db, table, QStringLiteral("A"));
-    ws.bill.loadedIdents = worktable::idents(db, table);
+    reloadSavedBill(ws, saved.billNumber, bill.guestNumber);
     if (failure)
         std::rethrow_exception(failure);
     return saved;

@@ -41,17 +41,35 @@ QString kartouText(Workstation& ws);
 // room.
 std::optional<Prepared> prepare(Workstation& ws, const SaveRequest& request);
 
-// The next bill number of the day: yy, day of the year, serial from the
-// journal's largest eight-digit number with that prefix.
-qint64 nextBillNumber(Connection& db, const QDate& today);
-
 struct Saved {
     QString billNumber;
     qint64 documentNumber = 0;
+    qint64 journalRowId = 0;
+    // Set when the answer to COMMIT was lost and the save was found stored
+    // after all: what the clerk is told.
+    QString notice;
 };
 // Saves: allocation of the number and the journal row serialised across
-// workstations, every database step in one transaction; then the sale is
-// registered and the working table reloaded from the saved bill.
+// workstations, every database step in one transaction, the rows loaded
+// checked against what is stored now; then the sale is registered and the
+// working table reloaded from the saved bill. A save whose commit went
+// unanswered is read back, never repeated: found stored, it goes on as
+// saved (with a notice); found not stored, InputError says so; when it
+// cannot be read back, InputError, and the next save reads it back first.
 Saved save(Workstation& ws, const Prepared& bill, const SaveRequest& request, const fiscal::Sender& send);
+
+// A save left with an unknown outcome (the connection died at its commit
+// and did not come back), read back now: nothing when none is pending;
+// otherwise what the clerk must be told. Found stored, the working table is
+// reloaded from the saved bill and the sale registered. InputError while it
+// still cannot be read.
+std::optional<QString> resolveUnknownSave(Workstation& ws, const fiscal::Sender& send);
+
+// The rows of the working table as they were loaded, against the same rows
+// as re_zkasy holds them now: the first difference as a sentence, empty
+// when they match. Columns that the registration and the printouts write
+// meanwhile are not compared. For a re-save the bill must hold exactly the
+// rows loaded.
+QString loadedRowsChanged(const QList<QVariantMap>& loaded, const QList<QVariantMap>& stored);
 
 } // namespace settlement

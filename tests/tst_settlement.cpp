@@ -56,6 +56,33 @@ class TestSettlement : public QObject, public GuiTestBase {
         prompter_.answers.enqueue(payment);
         f.LMDButton2->click();
     }
+    // A second workstation on the same database, driven through the
+    // operations as its own window would.
+    struct Station {
+        ScriptedPrompter prompter;
+        ScriptedModalRunner modal;
+        FakeSystemInfo system;
+        ManualClock clock;
+        Workstation ws;
+        explicit Station(const QString& dir)
+            : ws(dir, QStringLiteral("trask"), Seams{prompter, modal, system, clock, nullptr}) {
+            ws.bill.pracTab = QStringLiteral("STANICE_B");
+            if (!ws.mshotel.open(testdb::settings(), nullptr))
+                qFatal("the second workstation cannot connect");
+        }
+        settlement::Saved save(bool card) {
+            const settlement::SaveRequest request{card, {}, {}, QString(), clock.now()};
+            return settlement::save(ws, *settlement::prepare(ws, request), request,
+                                    [](const EetSettings&, const EetSale&) { return EetReply{}; });
+        }
+    };
+    // A row added while editing, as the working table's insert leaves it.
+    void addRowTo(const QString& table, const QString& text, double amount) {
+        testdb::exec(QStringLiteral("insert into %1 (pokoj, typ, text, celkem, celkem_0, cisloz, modul, zaloha, puvodni) "
+                                    "values ('101', 'P', '%2', %3, %3, 7, 'HOTEL', 500, 'N')")
+                         .arg(table, text)
+                         .arg(amount));
+    }
     QString one(const QString& sql) { return testdb::scalar(sql).toString(); }
     int count(const QString& sql) { return testdb::scalar(sql).toInt(); }
     QString state() {
@@ -245,6 +272,148 @@ private Q_SLOTS:
         QCOMPARE(prompter_.messages.last().text, QStringLiteral("Prošlo fakturou, nelze opravovat!"));
         QCOMPARE(state(), before);
         QCOMPARE(one(QStringLiteral("select platba from pokladna")), QStringLiteral("HOTOVĚ"));
+    }
+
+    // A bill that went into an invoice has lost its journal row; its number
+    // stays taken, and the next bill's registration stamps only that bill.
+    void numberOfAnInvoicedBillStaysTaken() {
+        TForm1& f = startFor();
+        openRoomOf(f, QStringLiteral("102"));
+        saveAnswering(f, 1);
+        testdb::exec(QStringLiteral("update re_zkasy set poradovec = 3, cfakt = 'F3' where cislouctu = '26062001'"));
+        testdb::exec(QStringLiteral("delete from pokladna where typ = 'UB' and cidok = 26062001"));
+        eet_->setAnswer("fik-2", "BKP-2", "PKP-2", "t", "t", "uuid-2", "");
+        openRoomOf(f, QStringLiteral("101"));
+        saveAnswering(f, 1);
+        QCOMPARE(one(QStringLiteral("select group_concat(distinct cislouctu) from re_zkasy where pokoj = '101'")),
+                 QStringLiteral("26062002"));
+        QCOMPARE(one(QStringLiteral("select group_concat(distinct fik) from re_zkasy where pokoj = '102'")),
+                 QStringLiteral("fik-1"));
+        QCOMPARE(one(QStringLiteral("select group_concat(cidok) from pokladna")), QStringLiteral("26062002"));
+    }
+
+    // Two workstations correct the same saved bill: the one that saves
+    // second from an older copy is refused, the first one's correction stays.
+    void rivalCorrectionIsKept_data() {
+        QTest::addColumn<bool>("changeAmount");
+        QTest::newRow("amount") << true;
+        QTest::newRow("payment only") << false;
+    }
+    void rivalCorrectionIsKept() {
+        QFETCH(bool, changeAmount);
+        TForm1& f = startFor();
+        openRoomOf(f, QStringLiteral("101"));
+        saveAnswering(f, 1);
+        openBillOf(f, QStringLiteral("26062001"));
+
+        Station a(dir_.path());
+        workspace::openBill(a.ws, QStringLiteral("26062001"), QStringLiteral("7"), a.clock.now().date());
+        if (changeAmount)
+            testdb::exec(QStringLiteral("update STANICE_B set celkem = 250, celkem_23 = 250 where typ = 'R'"));
+        a.save(!changeAmount);
+        const QString afterA = state() + one(QStringLiteral("select concat(platba, kc) from pokladna"));
+
+        prompter_.expectMessages(1);
+        saveAnswering(f, 1);
+        QCOMPARE(prompter_.messages.last().text, QStringLiteral("Účet nebyl uložen: účet 26062001 mezitím změnila "
+                                                                "jiná stanice. Otevřete účet znovu."));
+        QCOMPARE(state() + one(QStringLiteral("select concat(platba, kc) from pokladna")), afterA);
+
+        // Opened again, it saves.
+        openBillOf(f, QStringLiteral("26062001"));
+        saveAnswering(f, 2);
+        QCOMPARE(one(QStringLiteral("select concat(platba, ' ', kc) from pokladna")),
+                 changeAmount ? QStringLiteral("KARTOU 2210") : QStringLiteral("KARTOU 2265"));
+    }
+
+    // The answer to COMMIT lost or never sent: what is stored is read back
+    // and shown, the working table follows it, and saving again never
+    // stores a charge twice.
+    void lostCommit_data() {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<bool>("readBackFails");
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<QString>("message");
+        const QString storedText = QStringLiteral("Spojení s databází se při ukládání přerušilo, účet 26062001 však byl "
+                                                  "uložen. Pracovní tabulka je načtena z uloženého účtu; zkontrolujte "
+                                                  "jej, znovu jej neukládejte.");
+        QTest::newRow("answer lost") << int(Fault::LoseAnswer) << false << true << storedText;
+        QTest::newRow("never reached the server")
+            << int(Fault::DropBefore) << false << false
+            << QStringLiteral("Spojení s databází se při ukládání přerušilo; účet nebyl uložen, nic se nezapsalo. "
+                              "Uložte jej prosím znovu.\nLost connection to server (injected)");
+        QTest::newRow("answer lost, server gone") << int(Fault::LoseAnswer) << true << true << storedText;
+    }
+    void lostCommit() {
+        QFETCH(int, fault);
+        QFETCH(bool, readBackFails);
+        QFETCH(bool, stored);
+        QFETCH(QString, message);
+        TForm1& f = startFor();
+        openRoomOf(f, QStringLiteral("101"));
+        addRowTo(ws_->bill.pracTab, QStringLiteral("Přidáno"), 40);
+        f.msprac->reload(ws_->mshotel, ws_->bill.pracTab);
+        bool commitSeen = false;
+        bool serverGone = false; // after the commit, until the test brings it back
+        ws_->mshotel.setFaultHook([&](const QString& sql) {
+            if (serverGone)
+                return Fault{Fault::DropBefore, 0};
+            if (sql == QStringLiteral("commit") && !commitSeen) {
+                commitSeen = true;
+                serverGone = readBackFails;
+                return Fault{Fault::Kind(fault), 0};
+            }
+            return Fault{};
+        });
+        prompter_.expectMessages(1);
+        saveAnswering(f, 1);
+        if (readBackFails) {
+            QCOMPARE(prompter_.messages.last().text,
+                     QStringLiteral("Spojení s databází se přerušilo právě při dokončení uložení účtu 26062001 a nelze "
+                                    "zjistit, zda byl uložen. Účet neukládejte znovu: po obnovení spojení stiskněte "
+                                    "\"Uložit účet\", program nejprve zjistí, co je uloženo."));
+            // The next press, with the server back, reads it back before
+            // asking anything.
+            serverGone = false;
+            prompter_.expectMessages(1);
+            f.LMDButton2->click();
+        }
+        QCOMPARE(prompter_.messages.last().text, message);
+        QCOMPARE(prompter_.messages.last().icon, stored ? MessageIcon::Information : MessageIcon::Stop);
+        QCOMPARE(count(QStringLiteral("select count(*) from re_zkasy where cislouctu = '26062001'")), stored ? 4 : 0);
+        QCOMPARE(count(QStringLiteral("select count(*) from pokladna")), stored ? 1 : 0);
+        QCOMPARE(f.msprac->rowCount(), 4);
+        QCOMPARE(ws_->bill.posledniUcet, stored ? QStringLiteral("26062001") : QString());
+
+        // Saved again: each charge once, one journal row.
+        ws_->mshotel.setFaultHook({});
+        saveAnswering(f, 1);
+        QCOMPARE(count(QStringLiteral("select count(*) from re_zkasy where cislouctu = '26062001'")), 4);
+        QCOMPARE(count(QStringLiteral("select count(*) from re_zkasy where text = 'Přidáno'")), 1);
+        QCOMPARE(one(QStringLiteral("select concat(count(*), ' ', sum(castka)) from pokladna")), QStringLiteral("1 2305"));
+        QCOMPARE(count(QStringLiteral("select count(*) from eet")), 1);
+    }
+
+    // Rows added while editing get their keys from the server, also where
+    // the session stores a 0 as it is.
+    void addedRowsGetKeys_data() {
+        QTest::addColumn<bool>("noAutoValueOnZero");
+        QTest::newRow("default mode") << false;
+        QTest::newRow("NO_AUTO_VALUE_ON_ZERO") << true;
+    }
+    void addedRowsGetKeys() {
+        QFETCH(bool, noAutoValueOnZero);
+        TForm1& f = startFor();
+        if (noAutoValueOnZero)
+            ws_->mshotel.exec(QStringLiteral("set session sql_mode = concat(@@session.sql_mode, ',NO_AUTO_VALUE_ON_ZERO')"));
+        openRoomOf(f, QStringLiteral("101"));
+        addRowTo(ws_->bill.pracTab, QStringLiteral("První"), 10);
+        addRowTo(ws_->bill.pracTab, QStringLiteral("Druhá"), 20);
+        f.msprac->reload(ws_->mshotel, ws_->bill.pracTab);
+        saveAnswering(f, 1);
+        QCOMPARE(one(QStringLiteral("select concat(count(*), ' ', count(distinct ident), ' ', min(ident) > 0) from "
+                                    "re_zkasy where cislouctu = '26062001'")),
+                 QStringLiteral("5 5 1"));
     }
 
     // Inputs that cannot be written are named before anything is.

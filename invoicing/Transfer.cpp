@@ -3,26 +3,19 @@
 #include "app/Workstation.h"
 #include "core/Cp1250.h"
 #include "core/Formats.h"
+#include "db/BillClaim.h"
 #include "db/DbError.h"
 #include "db/Invoices.h"
+#include "invoicing/TextFile.h"
 #include "platform/ExternalProgram.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 
 namespace invoicing {
 
 namespace {
-
-QStringList textLines(const QString& path, bool* ok) {
-    QFile f(path);
-    *ok = f.open(QIODevice::ReadOnly);
-    if (!*ok)
-        return {};
-    QString text = cp1250::decode(f.readAll());
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return text.split(u'\n');
-}
 
 QString value(const QVariantMap& row, const char* field, QStringList* missing, const QString& label) {
     const QVariant v = row.value(QLatin1String(field));
@@ -41,8 +34,9 @@ Series readSeries(const QString& programDir) {
     bool number = false;
     const int days = lines.value(4).trimmed().toInt(&number);
     if (lines.size() < 5 || !number)
-        throw InputError(QStringLiteral("Soubor 0.rad musí mít na 4. řádku řadu faktur a na 5. řádku počet dní "
-                                        "splatnosti (celé číslo)."));
+        throw InputError(
+            QStringLiteral("Soubor 0.rad musí mít na 4. řádku řadu faktur a na 5. řádku počet dní "
+                           "splatnosti (celé číslo)."));
     return {lines[3], days};
 }
 
@@ -51,9 +45,31 @@ QString question(int count, double sum) {
            formats::formatFloat(QStringLiteral("#####0.00"), sum) + QStringLiteral("Kč. Do faktury?");
 }
 
-QString makeScratchTable(Workstation& ws, const QList<qint64>& bills, const Series& series, const QDate& today) {
+QList<QVariantMap> readCharges(Workstation& ws, const QList<qint64>& bills) {
+    const QList<QVariantMap> charges = invoices::chargesOfBills(ws.mshotel, bills);
+    QSet<qint64> present;
+    for (const QVariantMap& row : charges) {
+        const QString bill = row.value(QStringLiteral("cislouctu")).toString();
+        present.insert(bill.toLongLong());
+        // The overview the bills were chosen in may be older than another
+        // workstation's invoice: one bill in two invoices must not happen.
+        const QString cfakt = row.value(QStringLiteral("cfakt")).toString();
+        if (!cfakt.isEmpty() || row.value(QStringLiteral("poradovec")).toLongLong() != 0)
+            throw InputError(QStringLiteral("Účet ") + bill + QStringLiteral(" je už ve faktuře ") + cfakt +
+                             QStringLiteral("; znovu jej fakturovat nelze. Faktura se nevystaví."));
+    }
+    for (qint64 bill : bills)
+        if (!present.contains(bill))
+            throw InputError(
+                QStringLiteral("Účet ") + QString::number(bill) +
+                QStringLiteral(" nemá žádnou položku (mezitím jej změnila jiná stanice). Faktura se "
+                               "nevystaví."));
+    return charges;
+}
+
+QString makeScratchTable(Workstation& ws, const QList<QVariantMap>& charges, const Series& series,
+                         const QDate& today) {
     Connection& db = ws.mshotel;
-    const QList<QVariantMap> charges = invoices::chargesOfBills(db, bills);
     const QVariantMap* customerRow = nullptr;
     for (const QVariantMap& row : charges)
         if (!row.value(QStringLiteral("ico")).toString().isEmpty()) {
@@ -61,7 +77,8 @@ QString makeScratchTable(Workstation& ws, const QList<qint64>& bills, const Seri
             break;
         }
     if (!customerRow)
-        throw InputError(QStringLiteral("Mezi vybranými účty není žádný účet firmy (s IČO); faktura se nevystaví."));
+        throw InputError(
+            QStringLiteral("Mezi vybranými účty není žádný účet firmy (s IČO); faktura se nevystaví."));
     QStringList missing;
     invoices::Customer c;
     c.ico = value(*customerRow, "ico", &missing, QStringLiteral("IČO"));
@@ -73,7 +90,8 @@ QString makeScratchTable(Workstation& ws, const QList<qint64>& bills, const Seri
     // An order number is often not given at all: no order, no number.
     c.objed = customerRow->value(QStringLiteral("objed")).toString();
     if (!missing.isEmpty())
-        throw InputError(QStringLiteral("U firmy účtu ") + customerRow->value(QStringLiteral("cislouctu")).toString() +
+        throw InputError(QStringLiteral("U firmy účtu ") +
+                         customerRow->value(QStringLiteral("cislouctu")).toString() +
                          QStringLiteral(" chybí: ") + missing.join(QStringLiteral(", ")) +
                          QStringLiteral("; faktura se nevystaví."));
     // The postcode fills the first six characters, the town follows.
@@ -91,11 +109,11 @@ QString makeScratchTable(Workstation& ws, const QList<qint64>& bills, const Seri
             // One line per part of the charge: a stay with a local fee at 0 %
             // gives two.
             if (num("celkem_5") != 0)
-                invoices::insertLine(db, ws.bill.dofTab, c, d, series.rada, text, num("celkem_5") - num("dan_5"), 15,
-                                     num("dan_5"));
+                invoices::insertLine(db, ws.bill.dofTab, c, d, series.rada, text,
+                                     num("celkem_5") - num("dan_5"), 15, num("dan_5"));
             if (num("celkem_23") != 0)
-                invoices::insertLine(db, ws.bill.dofTab, c, d, series.rada, text, num("celkem_23") - num("dan_23"), 21,
-                                     num("dan_23"));
+                invoices::insertLine(db, ws.bill.dofTab, c, d, series.rada, text,
+                                     num("celkem_23") - num("dan_23"), 21, num("dan_23"));
             if (num("celkem_0") != 0)
                 invoices::insertLine(db, ws.bill.dofTab, c, d, series.rada, text, num("celkem_0"), 0, 0);
         }
@@ -106,40 +124,42 @@ QString makeScratchTable(Workstation& ws, const QList<qint64>& bills, const Seri
     }
 }
 
-Outcome finish(Workstation& ws, const QList<qint64>& bills) {
-    invoices::dropScratch(ws.mshotel, ws.bill.dofTab);
-    const QString path = QDir(ws.programDir).filePath(QStringLiteral("hotova.ivc"));
-    if (!QFile::exists(path))
-        return Outcome::NoInvoice;
-    bool ok = false;
-    const QStringList lines = textLines(path, &ok);
-    bool number = false;
-    const qint64 sequence = lines.value(1).trimmed().toLongLong(&number);
-    const QString invoice = lines.value(0);
-    if (!ok || lines.size() < 2 || !number || invoice.isEmpty() || invoice.size() > 20)
-        throw InputError(QStringLiteral("Faktura byla vystavena, ale účty se nepodařilo označit jako fakturované; "
-                                        "nefakturujte je znovu a označení opravte. Obsah souboru hotova.ivc:\n") +
-                         lines.join(u'\n'));
-    invoices::markInvoiced(ws.mshotel, bills, invoice, sequence);
-    return Outcome::Marked;
-}
-
 Outcome transfer(Workstation& ws, const QList<qint64>& bills, const Series& series, const QDate& today) {
-    const QString header = makeScratchTable(ws, bills, series, today);
+    QList<QString> numbers;
+    for (qint64 bill : bills)
+        numbers << QString::number(bill);
+    // Claimed before the charges are read: no save of these bills runs
+    // while the invoice is made of them.
+    const QString held = billclaim::tryClaimAll(ws.mshotel, numbers);
+    if (!held.isEmpty())
+        throw InputError(
+            QStringLiteral("Účet ") + held +
+            QStringLiteral(" právě ukládá nebo převádí do faktury jiná stanice. Faktura se nevystaví; "
+                           "zkuste to prosím znovu, až tam práce skončí."));
+    const billclaim::Held claim(ws.mshotel, numbers);
+    const QList<QVariantMap> charges = readCharges(ws, bills);
+    const QString header = makeScratchTable(ws, charges, series, today);
     QFile record(QStringLiteral("tt.txt"));
     if (record.open(QIODevice::WriteOnly | QIODevice::Truncate))
         record.write(cp1250::encode(header) + "\r\n");
-    QFile::remove(QDir(ws.programDir).filePath(QStringLiteral("hotova.ivc")));
+    // A file left from an earlier invoice would mark the bills with that one.
+    const QString answer = QDir(ws.programDir).filePath(QStringLiteral("hotova.ivc"));
+    if (QFile::exists(answer) && !QFile::remove(answer)) {
+        invoices::dropScratch(ws.mshotel, ws.bill.dofTab);
+        throw InputError(QStringLiteral("Soubor ") + QDir::toNativeSeparators(answer) +
+                         QStringLiteral(" z minulé faktury nelze smazat. Faktura se nevystaví."));
+    }
     QString error;
-    const bool started = ws.seams.externalProgram &&
-                         ws.seams.externalProgram->run(QDir(ws.programDir).filePath(executableName(QStringLiteral("ivc"))),
-                                                       QStringLiteral("\"H\" \"") + ws.bill.dofTab + u'"', false, &error);
+    const bool started =
+        ws.seams.externalProgram &&
+        ws.seams.externalProgram->run(QDir(ws.programDir).filePath(executableName(QStringLiteral("ivc"))),
+                                      QStringLiteral("\"H\" \"") + ws.bill.dofTab + u'"', false, &error);
     if (!started) {
         invoices::dropScratch(ws.mshotel, ws.bill.dofTab);
         throw InputError(QStringLiteral("Fakturační program nelze spustit: ") +
                          (error.isEmpty() ? QStringLiteral("není k dispozici") : error));
     }
-    return finish(ws, bills);
+    return finish(ws, bills, invoices::snapshotOf(charges));
 }
 
 } // namespace invoicing

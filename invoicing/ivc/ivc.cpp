@@ -5,18 +5,34 @@
 //     ivc "H" "<table>"
 //
 // We read the table (the last argument; the one before it must be "H"), show
-// the invoice we would make and, on "Vystavit", write hotova.ivc: line 1 the
-// invoice number, line 2 its sequence number, Windows-1250 with CR LF. On
-// "Zrušit", or when the window is closed, we end without writing anything.
+// the invoice we would make and, on "Vystavit", issue it: we take the next
+// sequence number from the suite's table of invoices `fakt` (its greatest
+// `poradovec` plus one, taken one run at a time through a server lock, so
+// programs on several workstations never give one number twice), store the
+// invoice there under that number and then write hotova.ivc: line 1 the
+// invoice number (the series followed by the sequence number in at least six
+// digits), line 2 the sequence number, Windows-1250 with CR LF. On "Zrušit",
+// or when the window is closed, we end without writing anything.
+//
+// What `fakt` holds of an invoice, all rows with its `poradovec`: the header
+// row as the scratch table has it (its `text` the invoice's heading, its
+// `celkem`, `dan` and `dph` 0) and, for every line row of the scratch table,
+// one row with the same columns: `text`, `celkem` (the base), `dan` (the rate
+// in percent) and `dph` (the VAT), with the customer, dates and series
+// repeated. Should hotova.ivc not be written, the stored rows are taken out
+// again: an invoice the module never heard of is not left behind.
+//
+// There used to be a counter file next to the program; with several
+// workstations, each in a directory of its own, it gave the same numbers
+// twice. The numbers now come from `fakt` alone.
 //
 // Where things are. "Our directory" is the directory of the path we were
 // started by (argv[0], links not followed, so a copy or a link of ivc placed
 // next to a test's program works in that directory); started by a bare name,
 // the directory of the executable. In it we read the connection settings the
 // way the program does (trask.INI [MySQL] IP, User, Password, Port; an
-// existing lodgix.ini [MySql] takes precedence, its port defaulting to 3306),
-// write hotova.ivc and keep the counter ivc.counter (the last sequence number
-// given, one line; missing means none yet, so the first invoice gets 1).
+// existing lodgix.ini [MySql] takes precedence, its port defaulting to 3306)
+// and write hotova.ivc.
 //
 // The header row is the row without amounts: `celkem`, `dan` and `dph` all
 // NULL or zero (the module makes the table from `fakt`, whose amount columns
@@ -27,14 +43,14 @@
 // Environment, for the tests:
 //   NOCLEX_IVC_DATABASE  the database instead of "hotel".
 //   NOCLEX_IVC_ANSWER    answer without a window:
-//       vystavit  issue the invoice (hotova.ivc, counter advanced);
+//       vystavit  issue the invoice (stored in `fakt`, hotova.ivc);
 //       zrusit    cancel, nothing written;
 //       quoted    issue it, with a double quote and a backslash in the number;
 //       garbage   hotova.ivc with line 1 only;
 //       nonumber  hotova.ivc whose line 2 is not a whole number;
 //       toolong   hotova.ivc whose line 1 has 25 characters.
-//     The three broken answers leave the counter alone (they show the number
-//     the next invoice will get).
+//     The three broken answers store nothing (they show the number the next
+//     invoice will get).
 //   NOCLEX_IVC_LOG       a file to which one line is appended per run (UTF-8,
 //     LF): the arguments, each in double quotes, then "rows=N" (rows read
 //     from the table, -1 when it could not be read), "answer=A" (the answer,
@@ -43,56 +59,37 @@
 //
 // Exit codes: 0 answered (issued or cancelled); 1 wrong command line or an
 // unknown NOCLEX_IVC_ANSWER; 2 the table cannot be read (bad name, no
-// server, no such table); 3 the table holds no invoice; 4 hotova.ivc or the
-// counter cannot be written. Without a window the reason goes to stderr, with
-// one it is shown; hotova.ivc is never written then.
+// server, no such table); 3 the table holds no invoice; 4 the invoice cannot
+// be stored or hotova.ivc written. Without a window the reason goes to
+// stderr, with one it is shown; hotova.ivc is never written then.
 #include "core/Cp1250.h"
-#include "core/Formats.h"
 #include "core/ProfileFile.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Identifier.h"
+#include "invoicing/ivc/InvoiceDialog.h"
+#include "invoicing/ivc/InvoiceTable.h"
 
 #include <QApplication>
-#include <QDate>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
-#include <QFormLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QLabel>
-#include <QLockFile>
 #include <QMap>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QSaveFile>
-#include <QSqlQuery>
-#include <QSqlRecord>
-#include <QTableWidget>
-#include <QVBoxLayout>
 
 #include <cstdio>
 #include <memory>
 #include <optional>
+
+using namespace ivc;
 
 namespace {
 
 const QString kCaption = QStringLiteral("Faktura");
 
 enum class Answer { Window, Vystavit, Zrusit, Quoted, Garbage, NoNumber, TooLong };
-
-enum Exit { ExitAnswered = 0, ExitUsage = 1, ExitNoTable = 2, ExitNoInvoice = 3, ExitNotWritten = 4 };
-
-// A failure that ends the run: the exit code and the Czech reason.
-struct Failure {
-    int code;
-    QString text;
-};
 
 std::optional<Answer> answerFromEnvironment(QString* name) {
     *name = qEnvironmentVariable("NOCLEX_IVC_ANSWER").trimmed().toLower();
@@ -179,152 +176,7 @@ QString connectFailureText(ConnectFailure failure, const QString& database) {
     return QStringLiteral("Připojení selhalo");
 }
 
-// One row of the scratch table, in the columns of `fakt`.
-struct Row {
-    QString ks, objednavka, ico, dico, odb1, odb2, odb3, odb4, odbpsc, uhrada, rada, text;
-    QDate splatnost, vystaveni, plneni;
-    double celkem = 0;
-    int dan = 0;
-    double dph = 0;
-    bool hasAmounts() const { return celkem != 0 || dan != 0 || dph != 0; }
-};
-
-struct Invoice {
-    QString table;
-    Row header;
-    QList<Row> lines;
-};
-
-// Reads every row of the table; *rowsRead tells how many there were, even
-// when they make no invoice. Throws Failure.
-Invoice readTable(Connection& db, const QString& table, int* rowsRead) {
-    Invoice inv;
-    inv.table = table;
-    static const QStringList columns{
-        QStringLiteral("ks"),        QStringLiteral("objednavka"), QStringLiteral("ico"),
-        QStringLiteral("dico"),      QStringLiteral("odb1"),       QStringLiteral("odb2"),
-        QStringLiteral("odb3"),      QStringLiteral("odb4"),       QStringLiteral("odbpsc"),
-        QStringLiteral("uhrada"),    QStringLiteral("rada"),       QStringLiteral("text"),
-        QStringLiteral("splatnost"), QStringLiteral("vystaveni"),  QStringLiteral("plneni"),
-        QStringLiteral("celkem"),    QStringLiteral("dan"),        QStringLiteral("dph"),
-    };
-    QSqlQuery q;
-    try {
-        q = db.select(QStringLiteral("select * from ") + checkedTableName(table), {}, true);
-    } catch (const DbError& e) {
-        if (e.code() == 1146)
-            throw Failure{ExitNoTable, QStringLiteral("Tabulka faktury %1 v databázi %2 neexistuje.")
-                                           .arg(table, db.settings().database)};
-        throw Failure{ExitNoTable,
-                      QStringLiteral("Tabulku faktury %1 nelze přečíst: %2").arg(table, e.message())};
-    }
-    const QSqlRecord record = q.record();
-    QList<int> at;
-    for (const QString& c : columns) {
-        const int i = record.indexOf(c);
-        if (i < 0)
-            throw Failure{
-                ExitNoInvoice,
-                QStringLiteral("Tabulka %1 neobsahuje fakturu: chybí v ní sloupec %2.").arg(table, c)};
-        at.append(i);
-    }
-    QList<Row> rows;
-    while (q.next()) {
-        auto text = [&](int k) { return q.value(at[k]).toString(); };
-        Row r;
-        r.ks = text(0);
-        r.objednavka = text(1);
-        r.ico = text(2);
-        r.dico = text(3);
-        r.odb1 = text(4);
-        r.odb2 = text(5);
-        r.odb3 = text(6);
-        r.odb4 = text(7);
-        r.odbpsc = text(8);
-        r.uhrada = text(9);
-        r.rada = text(10);
-        r.text = text(11);
-        r.splatnost = q.value(at[12]).toDate();
-        r.vystaveni = q.value(at[13]).toDate();
-        r.plneni = q.value(at[14]).toDate();
-        r.celkem = q.value(at[15]).toDouble(); // NULL reads as 0
-        r.dan = q.value(at[16]).toInt();
-        r.dph = q.value(at[17]).toDouble();
-        rows.append(r);
-    }
-    *rowsRead = int(rows.size());
-
-    int headers = 0;
-    for (const Row& r : rows) {
-        if (r.hasAmounts()) {
-            inv.lines.append(r);
-        } else {
-            if (headers == 0)
-                inv.header = r;
-            ++headers;
-        }
-    }
-    if (headers == 0)
-        throw Failure{ExitNoInvoice,
-                      QStringLiteral("Tabulka %1 neobsahuje fakturu: chybí v ní řádek hlavičky "
-                                     "(řádek bez částek).")
-                          .arg(table)};
-    if (headers > 1)
-        throw Failure{ExitNoInvoice,
-                      QStringLiteral("Tabulka %1 neobsahuje fakturu: řádků bez částek je v ní %2, "
-                                     "hlavička smí být jen jedna.")
-                          .arg(table)
-                          .arg(headers)};
-    if (inv.lines.isEmpty())
-        throw Failure{ExitNoInvoice,
-                      QStringLiteral("Tabulka %1 neobsahuje fakturu: nemá žádnou položku.").arg(table)};
-    return inv;
-}
-
-// Base and VAT per rate, the highest rate first.
-struct VatSum {
-    double base = 0;
-    double vat = 0;
-};
-QList<std::pair<int, VatSum>> vatTotals(const Invoice& inv) {
-    QMap<int, VatSum> byRate;
-    for (const Row& r : inv.lines) {
-        VatSum& s = byRate[r.dan];
-        s.base += r.celkem;
-        s.vat += r.dph;
-    }
-    QList<std::pair<int, VatSum>> out;
-    for (auto it = byRate.cbegin(); it != byRate.cend(); ++it)
-        out.prepend({it.key(), it.value()});
-    return out;
-}
-
-QString amount(double value) {
-    return formats::formatFloat(QStringLiteral("#####0.00"), value);
-}
-
-// ----- the counter and hotova.ivc -----
-
-// The last sequence number given, from ivc.counter; 0 when there is none yet.
-qint64 readCounter(const QString& path) {
-    QFile f(path);
-    if (!f.exists())
-        return 0;
-    if (!f.open(QIODevice::ReadOnly))
-        throw Failure{ExitNotWritten, QStringLiteral("Počítadlo faktur %1 nelze přečíst: %2")
-                                          .arg(QDir::toNativeSeparators(path), f.errorString())};
-    const QString text = QString::fromLatin1(f.readAll()).trimmed();
-    bool ok = false;
-    const qint64 value = text.toLongLong(&ok);
-    // Starting again from 1 would give numbers twice: a damaged counter stops us.
-    if (!ok || value < 0)
-        throw Failure{
-            ExitNotWritten,
-            QStringLiteral("Počítadlo faktur %1 je poškozené (obsahuje „%2“, ne celé číslo); opravte "
-                           "je nebo smažte.")
-                .arg(QDir::toNativeSeparators(path), text.left(40))};
-    return value;
-}
+// ----- hotova.ivc -----
 
 void writeFile(const QString& path, const QByteArray& bytes) {
     QSaveFile f(path);
@@ -343,41 +195,41 @@ QString invoiceNumber(const QString& series, qint64 sequence, const QString& bet
     return prefix + digits;
 }
 
-// Writes hotova.ivc for the answer (and takes a number when it is a real one).
-void issue(const QString& dir, const Invoice& inv, Answer answer) {
-    const QString counterPath = QDir(dir).filePath(QStringLiteral("ivc.counter"));
+qint64 peekNextSequence(Connection& db) {
+    try {
+        return nextSequence(db);
+    } catch (const DbError& e) {
+        throw Failure{ExitNotWritten, QStringLiteral("Tabulku faktur nelze přečíst: ") + e.message()};
+    }
+}
+
+// Issues the invoice for the answer: a real one is stored under its number
+// and then handed over in hotova.ivc; a broken answer only writes its broken
+// file, with the number the next invoice would get.
+void issue(Connection& db, const QString& dir, const Invoice& inv, Answer answer) {
     const QString resultPath = QDir(dir).filePath(QStringLiteral("hotova.ivc"));
-    // Two runs at once (tests side by side) must not give one number twice.
-    QLockFile lock(counterPath + QStringLiteral(".lock"));
-    lock.setStaleLockTime(30000);
-    if (!lock.tryLock(15000))
-        throw Failure{ExitNotWritten,
-                      QStringLiteral("Počítadlo faktur %1 je zamčené jiným spuštěním programu.")
-                          .arg(QDir::toNativeSeparators(counterPath))};
-    const qint64 next = readCounter(counterPath) + 1;
     const QString series = inv.header.rada;
+    qint64 stored = 0;
     QStringList lines;
     switch (answer) {
     case Answer::Vystavit:
     case Answer::Quoted:
     case Answer::Window:
-        lines = {invoiceNumber(series, next, answer == Answer::Quoted ? QStringLiteral("\"\\") : QString()),
-                 QString::number(next)};
-        // The number is taken before the invoice is handed over: a gap is
-        // better than a number given twice.
-        writeFile(counterPath, QByteArray::number(next) + "\r\n");
+        stored = store(db, inv);
+        lines = {invoiceNumber(series, stored, answer == Answer::Quoted ? QStringLiteral("\"\\") : QString()),
+                 QString::number(stored)};
         break;
     case Answer::Garbage:
-        lines = {invoiceNumber(series, next)};
+        lines = {invoiceNumber(series, peekNextSequence(db))};
         break;
     case Answer::NoNumber:
-        lines = {invoiceNumber(series, next), QStringLiteral("neni-cislo")};
+        lines = {invoiceNumber(series, peekNextSequence(db)), QStringLiteral("neni-cislo")};
         break;
     case Answer::TooLong:
-        lines = {(invoiceNumber(series, next) + QStringLiteral("-PRILIS-DLOUHE-CISLO"))
+        lines = {(invoiceNumber(series, peekNextSequence(db)) + QStringLiteral("-PRILIS-DLOUHE-CISLO"))
                      .left(25)
                      .leftJustified(25, u'X'),
-                 QString::number(next)};
+                 QString::number(peekNextSequence(db))};
         break;
     case Answer::Zrusit:
         return;
@@ -385,136 +237,23 @@ void issue(const QString& dir, const Invoice& inv, Answer answer) {
     QByteArray bytes;
     for (const QString& l : lines)
         bytes += cp1250::encode(l) + "\r\n";
-    writeFile(resultPath, bytes);
-}
-
-// ----- the window -----
-
-QLabel* label(const QString& text, bool bold = false) {
-    auto* l = new QLabel(text);
-    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    if (bold) {
-        QFont f = l->font();
-        f.setBold(true);
-        l->setFont(f);
-    }
-    return l;
-}
-
-// A read-only grid; the first column takes the spare width when stretch.
-QTableWidget* table(const QStringList& titles, int rows, bool stretch) {
-    auto* t = new QTableWidget(rows, int(titles.size()));
-    t->setHorizontalHeaderLabels(titles);
-    t->verticalHeader()->hide();
-    t->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    t->verticalHeader()->setDefaultSectionSize(t->fontMetrics().height() + 6);
-    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    t->setSelectionMode(QAbstractItemView::NoSelection);
-    t->setFocusPolicy(Qt::NoFocus);
-    t->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    if (stretch)
-        t->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    return t;
-}
-
-void put(QTableWidget* t, int row, int column, const QString& text, bool number) {
-    auto* item = new QTableWidgetItem(text);
-    item->setTextAlignment(number ? (Qt::AlignRight | Qt::AlignVCenter) : (Qt::AlignLeft | Qt::AlignVCenter));
-    t->setItem(row, column, item);
-}
-
-class InvoiceDialog : public QDialog {
-public:
-    explicit InvoiceDialog(const Invoice& inv) {
-        setWindowTitle(kCaption);
-        const Row& h = inv.header;
-        auto* top = new QHBoxLayout;
-
-        auto* customer = new QGroupBox(QStringLiteral("Odběratel"));
-        auto* c = new QVBoxLayout(customer);
-        c->addWidget(label(h.odb1, true));
-        for (const QString& line : {h.odb2, h.odb3, (h.odbpsc + h.odb4).trimmed()})
-            if (!line.trimmed().isEmpty())
-                c->addWidget(label(line));
-        c->addWidget(label(QStringLiteral("IČO: ") + h.ico + QStringLiteral("    DIČ: ") + h.dico));
-        c->addStretch();
-        top->addWidget(customer, 3);
-
-        auto* facts = new QGroupBox(QStringLiteral("Faktura"));
-        auto* d = new QFormLayout(facts);
-        QStringList orders;
-        for (const Row& r : inv.lines)
-            if (!r.objednavka.trimmed().isEmpty() && !orders.contains(r.objednavka.trimmed()))
-                orders.append(r.objednavka.trimmed());
-        d->addRow(QStringLiteral("Řada:"), label(h.rada, true));
-        d->addRow(QStringLiteral("Konstantní symbol:"), label(h.ks));
-        d->addRow(QStringLiteral("Datum vystavení:"), label(formats::shortDate(h.vystaveni)));
-        d->addRow(QStringLiteral("Datum plnění:"), label(formats::shortDate(h.plneni)));
-        d->addRow(QStringLiteral("Datum splatnosti:"), label(formats::shortDate(h.splatnost)));
-        d->addRow(QStringLiteral("Forma úhrady:"), label(h.uhrada));
-        d->addRow(QStringLiteral("Objednávka:"), label(orders.join(QStringLiteral(", "))));
-        top->addWidget(facts, 2);
-
-        auto* lines = table({QStringLiteral("Text"), QStringLiteral("Základ"), QStringLiteral("Sazba"),
-                             QStringLiteral("DPH"), QStringLiteral("Celkem")},
-                            int(inv.lines.size()), true);
-        lines->setMinimumHeight(lines->horizontalHeader()->sizeHint().height() +
-                                6 * lines->verticalHeader()->defaultSectionSize() + 2 * lines->frameWidth());
-        lines->setObjectName(QStringLiteral("polozky"));
-        double total = 0;
-        for (int i = 0; i < inv.lines.size(); ++i) {
-            const Row& r = inv.lines[i];
-            put(lines, i, 0, r.text, false);
-            put(lines, i, 1, amount(r.celkem), true);
-            put(lines, i, 2, QString::number(r.dan) + QStringLiteral(" %"), true);
-            put(lines, i, 3, amount(r.dph), true);
-            put(lines, i, 4, amount(r.celkem + r.dph), true);
-            total += r.celkem + r.dph;
+    try {
+        writeFile(resultPath, bytes);
+    } catch (const Failure& f) {
+        if (stored == 0)
+            throw;
+        try {
+            remove(db, stored);
+        } catch (const DbError& e) {
+            throw Failure{f.code,
+                          f.text + QStringLiteral("\nFaktura s pořadovým číslem %1 zůstala v tabulce faktur "
+                                                  "a nelze ji odstranit: %2")
+                                       .arg(stored)
+                                       .arg(e.message())};
         }
-
-        const auto sums = vatTotals(inv);
-        auto* recap = table({QStringLiteral("Sazba DPH"), QStringLiteral("Základ"), QStringLiteral("DPH"),
-                             QStringLiteral("Celkem")},
-                            int(sums.size()), false);
-        recap->setObjectName(QStringLiteral("rekapitulace"));
-        for (int i = 0; i < sums.size(); ++i) {
-            const auto& [rate, s] = sums[i];
-            put(recap, i, 0, QString::number(rate) + QStringLiteral(" %"), false);
-            put(recap, i, 1, amount(s.base), true);
-            put(recap, i, 2, amount(s.vat), true);
-            put(recap, i, 3, amount(s.base + s.vat), true);
-        }
-        recap->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        recap->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        recap->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
-        recap->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-
-        auto* buttons = new QDialogButtonBox;
-        QPushButton* issueButton =
-            buttons->addButton(QStringLiteral("Vystavit"), QDialogButtonBox::AcceptRole);
-        buttons->addButton(QStringLiteral("Zrušit"), QDialogButtonBox::RejectRole);
-        issueButton->setDefault(true);
-        connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
-        auto* all = new QVBoxLayout(this);
-        all->addLayout(top);
-        all->addWidget(label(h.text));
-        all->addWidget(lines, 1);
-        auto* bottom = new QHBoxLayout;
-        auto* recapBox = new QVBoxLayout;
-        recapBox->addWidget(label(QStringLiteral("Rekapitulace DPH")));
-        recapBox->addWidget(recap);
-        bottom->addLayout(recapBox);
-        bottom->addStretch();
-        bottom->addWidget(
-            label(QStringLiteral("Celkem k úhradě: ") + amount(total) + QStringLiteral(" Kč"), true), 0,
-            Qt::AlignBottom);
-        all->addLayout(bottom);
-        all->addWidget(buttons);
-        resize(780, 600);
+        throw;
     }
-};
+}
 
 // ----- one run -----
 
@@ -598,8 +337,18 @@ int run(const QString& dir, const QStringList& arguments, std::optional<Answer> 
     r.answer = answerName(answer);
     if (answer == Answer::Zrusit)
         return r.finish(ExitAnswered);
+    // The window may have stood for long: the invoice is stored on a
+    // connection of its own.
+    Connection store(QStringLiteral("ivc-store"), nullptr);
+    if (!store.open(settings, &error, &failure))
+        return r.fail(
+            {ExitNotWritten,
+             QStringLiteral("Fakturu nelze uložit, k databázi %1 na serveru %2:%3 se nelze připojit.\n%4: %5")
+                 .arg(settings.database, settings.host)
+                 .arg(settings.port)
+                 .arg(connectFailureText(failure, settings.database), error)});
     try {
-        issue(dir, inv, answer);
+        issue(store, dir, inv, answer);
     } catch (const Failure& f) {
         return r.fail(f);
     }

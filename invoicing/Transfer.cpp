@@ -54,8 +54,12 @@ QList<QVariantMap> readCharges(Workstation& ws, const QList<qint64>& bills) {
         // The overview the bills were chosen in may be older than another
         // workstation's invoice: one bill in two invoices must not happen.
         const QString cfakt = row.value(QStringLiteral("cfakt")).toString();
-        if (!cfakt.isEmpty() || row.value(QStringLiteral("poradovec")).toLongLong() != 0)
-            throw InputError(QStringLiteral("Účet ") + bill + QStringLiteral(" je už ve faktuře ") + cfakt +
+        const qint64 sequence = row.value(QStringLiteral("poradovec")).toLongLong();
+        if (!cfakt.isEmpty() || sequence != 0)
+            throw InputError(QStringLiteral("Účet ") + bill + QStringLiteral(" je už ve faktuře ") +
+                             (cfakt.isEmpty()
+                                  ? QStringLiteral("s pořadovým číslem ") + QString::number(sequence)
+                                  : cfakt) +
                              QStringLiteral("; znovu jej fakturovat nelze. Faktura se nevystaví."));
     }
     for (qint64 bill : bills)

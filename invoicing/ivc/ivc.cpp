@@ -339,8 +339,8 @@ int run(const QString& dir, const QStringList& arguments, std::optional<Answer> 
         return r.finish(ExitAnswered);
     // The window may have stood for long: the invoice is stored on a
     // connection of its own.
-    Connection store(QStringLiteral("ivc-store"), nullptr);
-    if (!store.open(settings, &error, &failure))
+    Connection storing(QStringLiteral("ivc-store"), nullptr);
+    if (!storing.open(settings, &error, &failure))
         return r.fail(
             {ExitNotWritten,
              QStringLiteral("Fakturu nelze uložit, k databázi %1 na serveru %2:%3 se nelze připojit.\n%4: %5")
@@ -348,7 +348,7 @@ int run(const QString& dir, const QStringList& arguments, std::optional<Answer> 
                  .arg(settings.port)
                  .arg(connectFailureText(failure, settings.database), error)});
     try {
-        issue(store, dir, inv, answer);
+        issue(storing, dir, inv, answer);
     } catch (const Failure& f) {
         return r.fail(f);
     }

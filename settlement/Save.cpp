@@ -111,10 +111,12 @@ void reloadSavedBill(Workstation& ws, const QString& billNumber, const QString& 
     }
 }
 
-QString storedNotice(const QString& billNumber) {
-    return QStringLiteral("Spojení s databází se při ukládání přerušilo, účet ") + billNumber +
-           QStringLiteral(" však byl uložen. Pracovní tabulka je načtena z uloženého účtu; zkontrolujte jej, "
-                          "znovu jej neukládejte.");
+QString storedNotice(const QString& billNumber, bool reloaded = true) {
+    const QString stored = QStringLiteral("Spojení s databází se při ukládání přerušilo, účet ") + billNumber +
+                           QStringLiteral(" však byl uložen.");
+    return reloaded ? stored + QStringLiteral(" Pracovní tabulka je načtena z uloženého účtu; zkontrolujte jej, "
+                                              "znovu jej neukládejte.")
+                    : stored;
 }
 
 InputError notStored(const QString& reason) {
@@ -207,10 +209,11 @@ std::optional<QString> resolveUnknownSave(Workstation& ws, const fiscal::Sender&
         return QStringLiteral("Předchozí ukládání účtu ") + billNumber +
                QStringLiteral(" se nedokončilo: účet nebyl uložen, nic se nezapsalo. Uložte jej prosím znovu.");
     ws.bill.posledniUcet = billNumber;
-    // The commit went through, so the working table holds the stamped rows.
+    // The commit went through, so a working table still holding that bill
+    // holds its stamped rows; one opened since is left alone.
     const worktable::Rows rows = worktable::readRows(ws.mshotel, ws.bill.pracTab);
-    QString guest;
-    for (size_t r = 0; r < rows.rows.size() && guest.isEmpty(); ++r)
+    std::optional<QString> guest;
+    for (size_t r = 0; r < rows.rows.size() && !guest; ++r)
         if (field(rows, r, QStringLiteral("cislouctu")).toString() == billNumber)
             guest = formats::sqlNumber(field(rows, r, QStringLiteral("cisloz")).toDouble());
     std::exception_ptr failure;
@@ -219,10 +222,11 @@ std::optional<QString> resolveUnknownSave(Workstation& ws, const fiscal::Sender&
     } catch (...) {
         failure = std::current_exception();
     }
-    reloadSavedBill(ws, billNumber, guest);
+    if (guest)
+        reloadSavedBill(ws, billNumber, *guest);
     if (failure)
         std::rethrow_exception(failure);
-    return storedNotice(billNumber);
+    return storedNotice(billNumber, guest.has_value());
 }
 
 Saved save(Workstation& ws, const Prepared& bill, const SaveRequest& request, const fiscal::Sender& send) {

@@ -9,6 +9,7 @@
 #include "platform/Prompter.h"
 
 #include <QString>
+#include <QVariant>
 
 class Clock;
 class HelpViewer;
@@ -52,12 +53,27 @@ struct RunSettings {
     int readTimeoutSeconds = 60;
 };
 
+// What the bill being edited was opened as: a charge added to it takes
+// these, whichever row of the grid happens to be current.
+struct OpenedFrom {
+    QString room;
+    QVariant guest;     // the guest number; null when no row had one
+    QString billNumber; // "" for a room's open charges
+    QString modul;      // of the charges as loaded; "" when none were
+    int zaloha = 0;
+};
+
 // The bill being worked on and the values its printouts read.
 struct BillState {
     QString pracTab;
     // The re_zkasy rows the working table was loaded from (their ident), as
     // loaded: saving replaces exactly these, whatever the clerk deleted.
     QList<qint64> loadedIdents;
+    OpenedFrom opened;
+    // The charges that the start for one room loaded for that room (in any
+    // opening of it during the run): closing hands back exactly these,
+    // whatever was opened last.
+    QList<qint64> startRoomIdents;
     QString dofTab;
     QString posledniUcet;
     double sumaUctu = 0;

@@ -82,7 +82,14 @@ void TForm1::suitempExrxDBGrid2DblClick() {
 
 void TForm1::openRoom(const QString& room) {
     msprac->close();
-    showOpened(workspace::openRoom(ws_, room, QDate::currentDate()));
+    const workspace::OpenedBill opened = workspace::openRoom(ws_, room, QDate::currentDate());
+    // Started for this room: closing hands back what was loaded for it,
+    // whatever is opened afterwards.
+    if (room == argument_ && argument_ != QStringLiteral("H"))
+        for (qint64 ident : ws_.bill.loadedIdents)
+            if (!ws_.bill.startRoomIdents.contains(ident))
+                ws_.bill.startRoomIdents.append(ident);
+    showOpened(opened);
 }
 
 void TForm1::showOpened(const workspace::OpenedBill& opened) {
@@ -121,19 +128,17 @@ void TForm1::centreOnMe(QWidget& form) {
     form.move(frameGeometry().center() - form.rect().center());
 }
 
+// The new charge belongs to the bill as it was opened, whichever row is
+// current (none after a deletion or a printout); it reaches the working
+// table only through "Zapsat".
 void TForm1::suiDBNavigator1Insert() {
     if (!msprac->isOpen())
         return;
-    const qint64 key = workspace::addCharge(ws_, *msprac, ExRxDBGrid3->currentIndex().row());
-    msprac->reload(ws_.mshotel, ws_.bill.pracTab);
     Tdetail& detail = *forms_.detail;
-    detail.openRow(key);
+    detail.closeRow();
+    detail.openNew(workspace::newChargeDefaults(ws_));
     centreOnMe(detail);
-    const int result = ws_.seams.modal.run(detail);
-    if (result == 1)
-        detail.post();
-    else
-        msprac->deleteRow(msprac->rowOfKey(key)); // cancelled: no new row stays behind
+    ws_.seams.modal.run(detail);
     detail.closeRow();
     refreshWorkTable();
     NaplnCelkem();
@@ -180,9 +185,7 @@ void TForm1::ExRxDBGrid3DblClick() {
     if (msprac->value(row, QStringLiteral("puvodni")).toString() == QStringLiteral("A"))
         detail.Tag = 9;
     centreOnMe(detail);
-    const int result = ws_.seams.modal.run(detail);
-    if (result == 1)
-        detail.post();
+    ws_.seams.modal.run(detail); // "Zapsat" has stored the row
     detail.Tag = 0;
     detail.closeRow();
     refreshWorkTable();

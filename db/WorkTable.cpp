@@ -171,4 +171,15 @@ std::optional<double> total(Connection& db, const QString& table) {
     return q.value(0).toDouble();
 }
 
+QMap<QString, int> textLengths(Connection& db, const QString& table) {
+    QSqlQuery q = db.select(QStringLiteral("select column_name, character_maximum_length from "
+                                           "information_schema.columns where table_schema = database() and "
+                                           "table_name = ? and character_maximum_length is not null"),
+                            {checkedTableName(table)}, true);
+    QMap<QString, int> lengths;
+    while (q.next())
+        lengths.insert(q.value(0).toString().toLower(), int(qMin<qint64>(q.value(1).toLongLong(), 0x7fffffff)));
+    return lengths;
+}
+
 } // namespace worktable

@@ -64,4 +64,8 @@ qint64 insertWithGuest(Connection& db, const QString& table, const QVariant& cis
 // The plain sum of celkem over the table; nothing for an empty table.
 std::optional<double> total(Connection& db, const QString& table);
 
+// The longest text each text column of the table holds, in characters, by
+// lower-case column name.
+QMap<QString, int> textLengths(Connection& db, const QString& table);
+
 } // namespace worktable

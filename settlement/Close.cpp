@@ -27,7 +27,7 @@ HandBack handBack(Workstation& ws, const QString& room) {
                              QStringLiteral(" nelze zapsat: ") + f.errorString());
         return HandBack::FileWritten;
     }
-    journal::deleteOpenCharges(ws.mshotel, room, ws.bill.loadedIdents);
+    journal::deleteOpenCharges(ws.mshotel, room, ws.bill.startRoomIdents);
     return HandBack::ChargesRemoved;
 }
 

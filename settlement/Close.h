@@ -13,8 +13,8 @@ void dropWorkTable(Workstation& ws);
 enum class HandBack { FileWritten, ChargesRemoved, Nothing };
 // For a start for one room: when the room has no open charges left and a
 // bill was saved, hotovy.uce (Windows-1250, CR LF) gets its document number;
-// otherwise the room's open charges that this run loaded are removed, never
-// any other room's.
+// otherwise the room's open charges that the openings of that room loaded
+// are removed, whatever was opened last; never any other room's charges.
 HandBack handBack(Workstation& ws, const QString& room);
 
 // Disconnects and releases the fiscal library.

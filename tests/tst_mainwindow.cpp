@@ -1,35 +1,35 @@
 // The main window through its widgets: overviews, "Do faktury", the start
 // arguments, resizing, calendars, search, help and the about page.
 #include "app/AboutTexts.h"
-#include "widgets/Calculator.h"
-#include "widgets/CaptionPanel.h"
 #include "app/OverviewModel.h"
-#include "widgets/PictureBox.h"
-#include "widgets/SidePanel.h"
+#include "app/Version.h"
 #include "app/Workstation.h"
 #include "app/sport.h"
-#include "app/Version.h"
 #include "tests/support/GuiTestBase.h"
+#include "widgets/Calculator.h"
+#include "widgets/CaptionPanel.h"
+#include "widgets/PictureBox.h"
+#include "widgets/SidePanel.h"
 #include "workspace/WorkTableModel.h"
 
+#include "platform/QtPrompter.h"
 #include <QCalendarWidget>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QGuiApplication>
-#include <QMessageBox>
-#include <QScreen>
 #include <QTest>
 #include <QTimer>
-#include "platform/QtPrompter.h"
 #include <QToolBox>
 #include <QToolButton>
 
@@ -175,6 +175,41 @@ private Q_SLOTS:
                                      "and ((cislouctu is null) or (length(cislouctu) = 0)))\r\n");
     }
 
+    // Started for one room and closed without saving: that room's charges
+    // loaded at the start go back, whatever was opened afterwards; other
+    // rooms' charges stay.
+    void closingHandsBackTheStartRoom_data() {
+        QTest::addColumn<QString>("openedAfter");
+        QTest::newRow("nothing else opened") << "";
+        QTest::newRow("another room opened") << "K12";
+        QTest::newRow("a saved bill opened") << "26001001";
+    }
+    void closingHandsBackTheStartRoom() {
+        QFETCH(QString, openedAfter);
+        TForm1& f = start(QStringLiteral("201"));
+        QCOMPARE(ws_->bill.startRoomIdents.size(), 2);
+        if (openedAfter == QStringLiteral("K12")) {
+            f.ExrxDBGrid2->setCurrentIndex(
+                f.msnevyuc->index(f.msnevyuc->find(QStringLiteral("pokoj"), openedAfter), 0));
+            f.suitempExrxDBGrid2DblClick();
+        } else if (!openedAfter.isEmpty()) {
+            f.ExrxDBGrid1->setCurrentIndex(
+                f.msvyuc->index(f.msvyuc->find(QStringLiteral("cislouctu"), openedAfter), 0));
+            f.suitempExrxDBGrid1DblClick();
+        }
+        QVERIFY(f.msprac->rowCount() > 0);
+        f.close();
+        auto open = [](const char* room) {
+            return testdb::scalar(
+                       QStringLiteral("select count(*) from re_zkasy where pokoj = '%1' and cislouctu = ''")
+                           .arg(QLatin1String(room)))
+                .toInt();
+        };
+        QCOMPARE(open("201"), 0);
+        QCOMPARE(open("K12"), 1);
+        QVERIFY(!QFile::exists(file(QStringLiteral("hotovy.uce"))));
+    }
+
     // A room number full of SQL is a value, not a statement: it finds no
     // room and changes nothing.
     void roomNumberIsNeverPartOfTheStatement() {
@@ -255,12 +290,11 @@ private Q_SLOTS:
         TForm1& f = start();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-        QVERIFY2(screen.contains(f.frameGeometry()),
-                 qPrintable(QStringLiteral("%1,%2 %3x%4")
-                                .arg(f.frameGeometry().x())
-                                .arg(f.frameGeometry().y())
-                                .arg(f.frameGeometry().width())
-                                .arg(f.frameGeometry().height())));
+        QVERIFY2(screen.contains(f.frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                    .arg(f.frameGeometry().x())
+                                                                    .arg(f.frameGeometry().y())
+                                                                    .arg(f.frameGeometry().width())
+                                                                    .arg(f.frameGeometry().height())));
     }
 
     // Whatever size the window takes, the newest bill stays in sight.
@@ -540,10 +574,10 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("keys");
         QTest::newRow("division by zero") << QStringList{"7", "/", "0", "="};
         QTest::newRow("division by zero, then an operator") << QStringList{"7", "/", "0", "+"};
-        QTest::newRow("overflow") << QStringList{"9", "9", "9", "9", "9", "9", "9", "9", "*", "9", "9", "9",
-                                                 "9", "9", "9", "9", "9", "="};
-        QTest::newRow("overflow by repeated operator")
-            << QStringList{"9", "9", "9", "9", "9", "9", "9", "9", "9", "*", "9", "9", "9", "9", "9", "9", "9", "*"};
+        QTest::newRow("overflow") << QStringList{"9", "9", "9", "9", "9", "9", "9", "9", "*",
+                                                 "9", "9", "9", "9", "9", "9", "9", "9", "="};
+        QTest::newRow("overflow by repeated operator") << QStringList{
+            "9", "9", "9", "9", "9", "9", "9", "9", "9", "*", "9", "9", "9", "9", "9", "9", "9", "*"};
     }
     void calculatorError() {
         QFETCH(QStringList, keys);

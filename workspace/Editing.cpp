@@ -4,6 +4,7 @@
 #include "core/Money.h"
 #include "db/DbError.h"
 #include "db/WorkTable.h"
+#include "workspace/ChargeTexts.h"
 #include "workspace/WorkTableModel.h"
 
 #include <cstdlib>
@@ -12,8 +13,8 @@ namespace workspace {
 
 namespace {
 
-const QStringList kTypes = {QStringLiteral("R"), QStringLiteral("S"), QStringLiteral("M"), QStringLiteral("P"),
-                            QStringLiteral("U")};
+const QStringList kTypes = {QStringLiteral("R"), QStringLiteral("S"), QStringLiteral("M"),
+                            QStringLiteral("P"), QStringLiteral("U")};
 
 // An empty date box shows blanks where its digits go.
 bool dateTyped(const QString& text) {
@@ -37,28 +38,40 @@ double pricePerNight(const QString& text) {
     return value;
 }
 
-qint64 addCharge(Workstation& ws, WorkTableModel& msprac, int currentRow) {
-    const bool haveRow = currentRow >= 0 && currentRow < msprac.rowCount();
-    auto current = [&](const char* field) {
-        return haveRow ? msprac.value(currentRow, QLatin1String(field)) : QVariant();
-    };
-    // As text, never NULL: the columns are NOT NULL in the suite's schema.
-    auto currentText = [&](const char* field) {
-        const QString t = current(field).toString();
-        return t.isNull() ? QStringLiteral("") : t;
-    };
-    // A strict server refuses an empty text in the numeric guest number; a
-    // lenient one made 0 of it.
-    const QVariant guest = current("cisloz");
-    const QVariant cisloz = guest.isNull() || guest.toString().isEmpty() ? QVariant(0.0) : guest;
-    const qint64 key = worktable::insertWithGuest(ws.mshotel, ws.bill.pracTab, cisloz);
-    worktable::updateRow(ws.mshotel, ws.bill.pracTab, key,
-                         {{QStringLiteral("pokoj"), currentText("pokoj")},
-                          {QStringLiteral("cislouctu"), currentText("cislouctu")},
-                          {QStringLiteral("modul"), currentText("modul")},
-                          {QStringLiteral("zaloha"), current("zaloha").toInt()},
-                          {QStringLiteral("puvodni"), QStringLiteral("N")}});
-    return key;
+bool isChargeType(const QString& typ) {
+    return kTypes.contains(typ);
+}
+
+QVariantMap newChargeDefaults(Workstation& ws) {
+    const OpenedFrom& opened = ws.bill.opened;
+    // A number, never an empty text: a strict server refuses that in the
+    // numeric guest number, a lenient one made 0 of it.
+    return {
+        {QStringLiteral("cisloz"), opened.guest.isNull() ? QVariant(0.0) : opened.guest},
+        {QStringLiteral("pokoj"), opened.room.isNull() ? QStringLiteral("") : opened.room},
+        {QStringLiteral("cislouctu"), opened.billNumber.isNull() ? QStringLiteral("") : opened.billNumber},
+        {QStringLiteral("modul"), opened.modul.isNull() ? QStringLiteral("") : opened.modul},
+        {QStringLiteral("zaloha"), opened.zaloha},
+        {QStringLiteral("puvodni"), QStringLiteral("N")}};
+}
+
+QString chargeProblem(Workstation& ws, const QVariantMap& values) {
+    const QString typ = values.value(QStringLiteral("typ")).toString();
+    if (typ.isEmpty() || values.value(QStringLiteral("text")).toString().isEmpty())
+        return QStringLiteral("Není TYP služby nebo TEXT! Nutné!");
+    if (!isChargeType(typ))
+        return QStringLiteral("Typ jen R, S, P, U, M!");
+    return unstorableText(values, worktable::textLengths(ws.mshotel, ws.bill.pracTab));
+}
+
+qint64 insertCharge(Workstation& ws, const QVariantMap& values) {
+    QVariantMap row = newChargeDefaults(ws);
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        row.insert(it.key().toLower(), it.value());
+    if (const QString problem = chargeProblem(ws, row); !problem.isEmpty())
+        throw InputError(problem);
+    // One statement: the row is there with all its values, or not at all.
+    return worktable::insertRow(ws.mshotel, ws.bill.pracTab, row);
 }
 
 TypLeft leaveTypColumn(WorkTableModel& msprac, int row, const StayStrip& strip) {

@@ -26,9 +26,39 @@ void recordStatement(const QString& statement) {
 // stay strip and total read.
 std::optional<StayFields> stayOf(const worktable::Rows& rows, const QDate& today, bool fallback);
 
-// One reading of the new table gives the rows loaded and the stay strip.
-OpenedBill afterOpening(Workstation& ws, const QDate& today) {
+// What a charge added to the bill takes: the room of the first row naming
+// one (the row a save takes the room from), the first guest and bill number
+// given, and the module and advance of the first row (as the printouts read
+// the advance). What no row gives comes from what the opening knew.
+OpenedFrom openedFrom(const worktable::Rows& rows, OpenedFrom known) {
+    auto column = [&](const char* name) { return rows.fields.indexOf(QLatin1String(name)); };
+    auto first = [&](qsizetype c, auto&& given) -> QVariant {
+        if (c >= 0)
+            for (const QVariantList& row : rows.rows)
+                if (given(row[c]))
+                    return row[c];
+        return {};
+    };
+    auto nonEmpty = [](const QVariant& v) { return !v.isNull() && !v.toString().isEmpty(); };
+    if (const QVariant v = first(column("pokoj"), nonEmpty); v.isValid())
+        known.room = v.toString();
+    if (const QVariant v = first(column("cisloz"), [](const QVariant& g) { return !g.isNull(); });
+        v.isValid())
+        known.guest = v.toDouble();
+    if (const QVariant v = first(column("cislouctu"), nonEmpty); v.isValid())
+        known.billNumber = v.toString();
+    if (const QVariant v = first(column("modul"), nonEmpty); v.isValid())
+        known.modul = v.toString();
+    if (const qsizetype c = column("zaloha"); c >= 0 && !rows.rows.empty())
+        known.zaloha = rows.rows.front()[c].toInt();
+    return known;
+}
+
+// One reading of the new table gives the rows loaded, what the bill was
+// opened as and the stay strip.
+OpenedBill afterOpening(Workstation& ws, const QDate& today, const OpenedFrom& known) {
     const worktable::Rows rows = worktable::readRows(ws.mshotel, ws.bill.pracTab);
+    ws.bill.opened = openedFrom(rows, known);
     const qsizetype ident = rows.fields.indexOf(QStringLiteral("ident"));
     ws.bill.loadedIdents.clear();
     for (const QVariantList& row : rows.rows)
@@ -50,7 +80,9 @@ OpenedBill openRoom(Workstation& ws, const QString& room, const QDate& today) {
     worktable::createForRoom(db, table, room);
     worktable::addOriginalFlag(db, table);
     worktable::markAll(db, table, QStringLiteral("N"));
-    return afterOpening(ws, today);
+    OpenedFrom known;
+    known.room = room;
+    return afterOpening(ws, today, known);
 }
 
 OpenedBill openBill(Workstation& ws, const QString& billNumber, const QString& guestNumber,
@@ -62,7 +94,19 @@ OpenedBill openBill(Workstation& ws, const QString& billNumber, const QString& g
     worktable::createForBill(db, table, billNumber, guestNumber);
     worktable::addOriginalFlag(db, table);
     worktable::markAll(db, table, QStringLiteral("A"));
-    return afterOpening(ws, today);
+    OpenedFrom known;
+    known.billNumber = billNumber;
+    if (!guestNumber.isEmpty())
+        known.guest = guestNumber.toDouble();
+    return afterOpening(ws, today, known);
+}
+
+void rememberOpened(Workstation& ws) {
+    ws.bill.opened = openedFrom(worktable::readRows(ws.mshotel, ws.bill.pracTab), ws.bill.opened);
+}
+
+QString billModule(const Workstation& ws) {
+    return ws.bill.opened.modul;
 }
 
 std::optional<StayFields> NaplnPobyt(Workstation& ws, const QDate& today, bool fallback) {

@@ -35,6 +35,16 @@ OpenedBill openRoom(Workstation& ws, const QString& room, const QDate& today);
 OpenedBill openBill(Workstation& ws, const QString& billNumber, const QString& guestNumber,
                     const QDate& today);
 
+// What the working table holds now becomes what the bill was opened as
+// (room, guest number, bill number, module, advance): for the reloading of
+// a bill just saved. What no row gives is kept.
+void rememberOpened(Workstation& ws);
+
+// The bill's module as opened ("HOTEL", "KEMP"): the module of the charges
+// the opening loaded, never of one added since; "" when the opening loaded
+// none.
+QString billModule(const Workstation& ws);
+
 // The stay fields from the working table's accommodation rows: the last row
 // of type "U" with a first day wins. With fallback, no such row gives an
 // empty first day and today as the last; without it, nothing.

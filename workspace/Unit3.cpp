@@ -10,6 +10,7 @@
 #include "platform/ModalRunner.h"
 #include "widgets/Calculator.h"
 #include "widgets/DateEdit.h"
+#include "workspace/Editing.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -19,11 +20,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QStandardItemModel>
 #include <QVBoxLayout>
 
 namespace {
 
 const QString kCaption = QStringLiteral("Hotel - úprava záznamu");
+
+const QStringList kTypeItems{QStringLiteral("U ubytování"), QStringLiteral("S služby"),
+                             QStringLiteral("P recepční prodej"), QStringLiteral("R restaurace"),
+                             QStringLiteral("M místní poplatky")};
 
 Message detailMessageAtStart() {
     Message m;
@@ -76,12 +82,10 @@ void Tdetail::buildControls() {
     suiDBEdit10 = edit("suiDBEdit10");
     suiDBComboBox1 = new QComboBox(this);
     suiDBComboBox1->setObjectName(QStringLiteral("suiDBComboBox1"));
-    suiDBComboBox1->setEditable(true);
-    suiDBComboBox1->addItems({QStringLiteral("U ubytování"), QStringLiteral("S služby"),
-                              QStringLiteral("P recepční prodej"), QStringLiteral("R restaurace"),
-                              QStringLiteral("M místní poplatky")});
+    // A list to choose from, nothing typed: only the five types are charges.
+    suiDBComboBox1->setEditable(false);
+    suiDBComboBox1->addItems(kTypeItems);
     suiDBComboBox1->installEventFilter(this);
-    suiDBComboBox1->lineEdit()->installEventFilter(this);
     connect(suiDBComboBox1, &QComboBox::activated, this,
             [this] { guard::run(ws_, [this] { leaveControl(suiDBComboBox1); }); });
     suiDBEdit9 = edit("suiDBEdit9");
@@ -93,7 +97,8 @@ void Tdetail::buildControls() {
     suiNumberEdit1 = edit("suiNumberEdit1");
     suiNumberEdit2 = edit("suiNumberEdit2");
     for (QLineEdit* rate : {suiNumberEdit1, suiNumberEdit2}) {
-        rate->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,2}")), rate));
+        rate->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,2}")), rate));
         rate->setFocusPolicy(Qt::ClickFocus);
         rate->setFixedWidth(30);
     }
@@ -170,7 +175,8 @@ void Tdetail::buildControls() {
         b->setAutoDefault(false);
     connect(suiButton1, &QPushButton::clicked, this, [this] { guard::run(ws_, [this] { zapsatClick(); }); });
     connect(suiButton3, &QPushButton::clicked, this, [this] { done(2); });
-    connect(suiButton2, &QPushButton::clicked, this, [this] { guard::run(ws_, [this] { kalkulackaClick(); }); });
+    connect(suiButton2, &QPushButton::clicked, this,
+            [this] { guard::run(ws_, [this] { kalkulackaClick(); }); });
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(suiButton2);
     buttons->addStretch(1);
@@ -182,7 +188,7 @@ void Tdetail::buildControls() {
     outer->addLayout(buttons);
 
     // The tab key visits the editable fields in the order the clerk fills them.
-    QList<QWidget*> order{suiDBEdit10, suiDBComboBox1, suiDBEdit9, suiDBEdit3,  suiDBEdit4, suiDBEdit5,
+    QList<QWidget*> order{suiDBEdit10, suiDBComboBox1, suiDBEdit9,  suiDBEdit3,  suiDBEdit4, suiDBEdit5,
                           suiDBEdit6,  suiDBEdit7,     suidbedit12, suidbedit13, suiDBEdit14};
     for (int i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order[i], order[i + 1]);
@@ -200,8 +206,16 @@ void Tdetail::openRow(qint64 key) {
     showRow();
 }
 
+void Tdetail::openNew(const QVariantMap& defaults) {
+    row_ = defaults;
+    key_ = -1;
+    new_ = true;
+    showRow();
+}
+
 void Tdetail::closeRow() {
     key_ = -1;
+    new_ = false;
     row_.clear();
 }
 
@@ -210,7 +224,7 @@ void Tdetail::showRow() {
     suiDBEdit11->setText(numberText(row_.value(QStringLiteral("cisloz"))));
     suiDBEdit2->setText(row_.value(QStringLiteral("pokoj")).toString());
     suiDBEdit10->setText(numberText(row_.value(QStringLiteral("uctenka"))));
-    suiDBComboBox1->setEditText(row_.value(QStringLiteral("typ")).toString());
+    showType(row_.value(QStringLiteral("typ")).toString());
     suiDBEdit9->setText(row_.value(QStringLiteral("text")).toString());
     suiDBEdit3->setText(numberText(row_.value(QStringLiteral("celkem_5"))));
     suiDBEdit4->setText(numberText(row_.value(QStringLiteral("dan_5"))));
@@ -228,25 +242,49 @@ void Tdetail::setPricePerNight(double value) {
     suiDBEdit14->setText(formats::sqlNumber(value));
 }
 
+// A type other than the five, as an older row may have one, is shown as
+// its letter but cannot be chosen.
+void Tdetail::showType(const QString& typ) {
+    while (suiDBComboBox1->count() > kTypeItems.size())
+        suiDBComboBox1->removeItem(suiDBComboBox1->count() - 1);
+    int index = -1;
+    for (int i = 0; i < kTypeItems.size() && !typ.isEmpty(); ++i)
+        if (kTypeItems[i].left(1) == typ)
+            index = i;
+    if (index < 0 && !typ.isEmpty()) {
+        suiDBComboBox1->addItem(typ);
+        index = suiDBComboBox1->count() - 1;
+        if (auto* items = qobject_cast<QStandardItemModel*>(suiDBComboBox1->model()))
+            items->item(index)->setFlags(Qt::NoItemFlags);
+    }
+    suiDBComboBox1->setCurrentIndex(index);
+}
+
+QVariantMap Tdetail::rowValues() const {
+    const QString receipt = suiDBEdit10->text().trimmed();
+    return {{QStringLiteral("uctenka"),
+             receipt.isEmpty() ? QVariant(QMetaType(QMetaType::Double)) : QVariant(amountOf(suiDBEdit10))},
+            {QStringLiteral("typ"), typeText()},
+            {QStringLiteral("text"), suiDBEdit9->text()},
+            {QStringLiteral("celkem_5"), amountOf(suiDBEdit3)},
+            {QStringLiteral("dan_5"), amountOf(suiDBEdit4)},
+            {QStringLiteral("celkem_23"), amountOf(suiDBEdit5)},
+            {QStringLiteral("dan_23"), amountOf(suiDBEdit6)},
+            {QStringLiteral("celkem_0"), amountOf(suiDBEdit7)},
+            {QStringLiteral("odda"), dateOf(suidbedit12)},
+            {QStringLiteral("doda"), dateOf(suidbedit13)},
+            {QStringLiteral("zapokoj"), amountOf(suiDBEdit14)},
+            {QStringLiteral("celkem"), total_}};
+}
+
 void Tdetail::post() {
     if (key_ < 0)
         return;
-    cutTypeToLetter();
-    const QString receipt = suiDBEdit10->text().trimmed();
-    const QVariantMap values{
-        {QStringLiteral("uctenka"), receipt.isEmpty() ? QVariant(QMetaType(QMetaType::Double))
-                                                      : QVariant(amountOf(suiDBEdit10))},
-        {QStringLiteral("typ"), typeText()},
-        {QStringLiteral("text"), suiDBEdit9->text()},
-        {QStringLiteral("celkem_5"), amountOf(suiDBEdit3)},
-        {QStringLiteral("dan_5"), amountOf(suiDBEdit4)},
-        {QStringLiteral("celkem_23"), amountOf(suiDBEdit5)},
-        {QStringLiteral("dan_23"), amountOf(suiDBEdit6)},
-        {QStringLiteral("celkem_0"), amountOf(suiDBEdit7)},
-        {QStringLiteral("odda"), dateOf(suidbedit12)},
-        {QStringLiteral("doda"), dateOf(suidbedit13)},
-        {QStringLiteral("zapokoj"), amountOf(suiDBEdit14)},
-        {QStringLiteral("celkem"), total_}};
+    QVariantMap values = rowValues();
+    // A type the form does not offer stays as stored; it is never written
+    // from here.
+    if (!workspace::isChargeType(values.value(QStringLiteral("typ")).toString()))
+        values.remove(QStringLiteral("typ"));
     worktable::updateRow(ws_.mshotel, ws_.bill.pracTab, key_, values);
 }
 
@@ -264,7 +302,7 @@ void Tdetail::FormShow() {
         itemTotal();
     }
     suiButton1->setEnabled(Tag != 9);
-    post();
+    post(); // an existing row only: a new one is stored by "Zapsat" alone
 }
 
 void Tdetail::done(int result) {
@@ -272,14 +310,9 @@ void Tdetail::done(int result) {
     QDialog::done(result);
 }
 
+// The field keeps the first letter of the item chosen.
 QString Tdetail::typeText() const {
-    return suiDBComboBox1->currentText();
-}
-
-void Tdetail::cutTypeToLetter() {
-    const QString text = typeText();
-    if (text.size() > 1)
-        suiDBComboBox1->setEditText(text.left(1));
+    return suiDBComboBox1->currentIndex() < 0 ? QString() : suiDBComboBox1->currentText().left(1);
 }
 
 void Tdetail::enableStay() {
@@ -308,7 +341,8 @@ void Tdetail::accommodationAmount() {
     suiDBEdit3->setText(formats::sqlNumber(amount));
     bool ok = false;
     const double rate = suiNumberEdit1->text().toDouble(&ok);
-    suiDBEdit4->setText(formats::formatFloat(QStringLiteral("####0.00"), ok ? money::vatOf(amount, rate) : 0));
+    suiDBEdit4->setText(
+        formats::formatFloat(QStringLiteral("####0.00"), ok ? money::vatOf(amount, rate) : 0));
 }
 
 void Tdetail::itemTotal() {
@@ -333,8 +367,7 @@ void Tdetail::vatOfRate(QLineEdit* total, QLineEdit* rate, QLineEdit* vat) {
 }
 
 void Tdetail::leaveControl(QObject* control) {
-    if (control == suiDBComboBox1 || control == suiDBComboBox1->lineEdit()) {
-        cutTypeToLetter();
+    if (control == suiDBComboBox1) {
         enableStay();
     } else if (control == suiDBEdit3 || control == suiNumberEdit1) {
         vatOfRate(suiDBEdit3, suiNumberEdit1, suiDBEdit4);
@@ -357,21 +390,20 @@ bool Tdetail::eventFilter(QObject* watched, QEvent* event) {
 
 QString Tdetail::unstorableField() const {
     const QList<std::pair<const QLineEdit*, QString>> amounts{
-        {suiDBEdit10, QStringLiteral("Číslo účtenky")},       {suiDBEdit3, QStringLiteral("Celkem v nižší DPH")},
-        {suiDBEdit4, QStringLiteral("DPH nižší")},            {suiDBEdit5, QStringLiteral("Celkem ve vyšší DPH")},
-        {suiDBEdit6, QStringLiteral("DPH vyšší")},            {suiDBEdit7, QStringLiteral("Celkem bez DPH")},
+        {suiDBEdit10, QStringLiteral("Číslo účtenky")}, {suiDBEdit3, QStringLiteral("Celkem v nižší DPH")},
+        {suiDBEdit4, QStringLiteral("DPH nižší")},      {suiDBEdit5, QStringLiteral("Celkem ve vyšší DPH")},
+        {suiDBEdit6, QStringLiteral("DPH vyšší")},      {suiDBEdit7, QStringLiteral("Celkem bez DPH")},
         {suiDBEdit14, QStringLiteral("Za noc")}};
     for (const auto& [box, name] : amounts) {
         bool ok = false;
         amountOf(box, &ok);
         if (!ok)
-            return QStringLiteral("Pole \"") + name + QStringLiteral("\" musí obsahovat číslo (desetinná tečka).");
+            return QStringLiteral("Pole \"") + name +
+                   QStringLiteral("\" musí obsahovat číslo (desetinná tečka).");
     }
-    if (suiDBEdit9->text().size() > 50)
-        return QStringLiteral("Pole \"Text\" může mít nejvýše 50 znaků (zapsáno ") +
-               QString::number(suiDBEdit9->text().size()) + QStringLiteral(").");
-    for (const auto& [box, name] : {std::pair<const DateEdit*, QString>{suidbedit12, QStringLiteral("Od data")},
-                                    {suidbedit13, QStringLiteral("Do data")}})
+    for (const auto& [box, name] :
+         {std::pair<const DateEdit*, QString>{suidbedit12, QStringLiteral("Od data")},
+          {suidbedit13, QStringLiteral("Do data")}})
         if (!box->isEmpty() && !box->date().isValid())
             return QStringLiteral("Pole \"") + name + QStringLiteral("\" neobsahuje platné datum.");
     return QString();
@@ -381,16 +413,22 @@ void Tdetail::zapsatClick() {
     // "Zapsat" by the keyboard leaves the box being typed in, as a click does.
     if (QWidget* typing = focusWidget())
         leaveControl(typing);
-    cutTypeToLetter();
-    if (typeText().isEmpty() || suiDBEdit9->text().isEmpty()) {
-        oznam_.ask(MessageIcon::Stop, kCaption, QStringLiteral("Není TYP služby nebo TEXT! Nutné!"),
-                   {{QStringLiteral("OK"), 1}});
-        return;
-    }
-    const QString problem = unstorableField();
+    // Everything is checked before anything is written, and the row is
+    // written before the form closes: what the server refuses is shown
+    // with the typed values still in the form, and no row is left half
+    // written or blank.
+    QString problem = workspace::chargeProblem(ws_, rowValues());
+    if (problem.isEmpty())
+        problem = unstorableField();
     if (!problem.isEmpty()) {
         oznam_.ask(MessageIcon::Stop, kCaption, problem, {{QStringLiteral("OK"), 1}});
         return;
+    }
+    if (new_) {
+        key_ = workspace::insertCharge(ws_, rowValues());
+        new_ = false;
+    } else {
+        post();
     }
     done(1);
 }
@@ -408,8 +446,10 @@ void Tdetail::kalkulackaClick() {
 void Tdetail::restoreRates() {
     const ProfileFile own(ws_.ownSettingsPath());
     const QString section = QStringLiteral("Tdetail");
-    suiNumberEdit1->setText(own.readString(section, QStringLiteral("suiNumberEdit1_Text"), suiNumberEdit1->text()));
-    suiNumberEdit2->setText(own.readString(section, QStringLiteral("suiNumberEdit2_Text"), suiNumberEdit2->text()));
+    suiNumberEdit1->setText(
+        own.readString(section, QStringLiteral("suiNumberEdit1_Text"), suiNumberEdit1->text()));
+    suiNumberEdit2->setText(
+        own.readString(section, QStringLiteral("suiNumberEdit2_Text"), suiNumberEdit2->text()));
 }
 
 void Tdetail::saveRates() {

@@ -23,13 +23,16 @@ public:
     // msdetail: opens the working table's row with this key (its values go
     // into the controls), and closes it again.
     void openRow(qint64 key);
+    // A new charge with these values, not stored until "Zapsat".
+    void openNew(const QVariantMap& defaults);
     void closeRow();
-    bool isRowOpen() const { return key_ >= 0; }
+    bool isRowOpen() const { return key_ >= 0 || new_; }
+    // The row's key; -1 for a new charge not (yet) stored.
     qint64 rowKey() const { return key_; }
     // Puts a value into the row being edited before the form is shown (the
     // price per night of the main window's strip).
     void setPricePerNight(double value);
-    // Writes the controls into the row.
+    // Writes the controls into an existing row.
     void post();
 
     int Tag = 0; // 9: a row of a saved bill, to be looked at only
@@ -57,14 +60,16 @@ private:
     void showRow();
     void enableStay();
     QString typeText() const;
-    void cutTypeToLetter();
+    void showType(const QString& typ);
+    // The row as the controls give it, by lower-case column name.
+    QVariantMap rowValues() const;
     bool accommodationApplies() const;
     void accommodationAmount();
     void itemTotal();
     void vatOfRate(QLineEdit* total, QLineEdit* rate, QLineEdit* vat);
     void zapsatClick();
     void kalkulackaClick();
-    // The first field whose text cannot be stored, as a sentence; empty
+    // The first amount or date the row cannot hold, as a sentence; empty
     // when all can.
     QString unstorableField() const;
     void restoreRates();
@@ -73,6 +78,7 @@ private:
     Workstation& ws_;
     MessageDialog oznam_;
     qint64 key_ = -1;
+    bool new_ = false; // a new charge, inserted by "Zapsat" only
     QVariantMap row_;
     double total_ = 0; // CELKEM, as the item total step left it
 };

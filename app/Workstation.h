@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 
 class Clock;
 class HelpViewer;
@@ -69,6 +70,14 @@ struct BillState {
     // The re_zkasy rows the working table was loaded from (their ident), as
     // loaded: saving replaces exactly these, whatever the clerk deleted.
     QList<qint64> loadedIdents;
+    // The same rows with every column of re_zkasy as they were loaded (keys
+    // in lower case): a save checks that they are still stored so before it
+    // replaces them.
+    QList<QVariantMap> loadedRows;
+    // A save whose answer to COMMIT was lost: what must be read back before
+    // anything else is written (empty when nothing is pending).
+    QString unknownSaveBill;
+    qint64 unknownSaveJournalId = 0;
     OpenedFrom opened;
     // The charges that the start for one room loaded for that room (in any
     // opening of it during the run): closing hands back exactly these,

@@ -66,11 +66,18 @@ QStringList chargeColumns(Connection& db) {
 void copyRowsToCharges(Connection& db, const QString& table) {
     const QString& name = checkedTableName(table);
     QStringList quoted;
-    for (const QString& c : chargeColumns(db))
+    QStringList selected;
+    for (const QString& c : chargeColumns(db)) {
         quoted.append(quotedColumn(c));
-    const QString list = quoted.join(u',');
-    db.exec(QStringLiteral("insert into re_zkasy (") + list + QStringLiteral(") select ") + list +
-            QStringLiteral(" from ") + name);
+        // A row added while editing carries the copied column's default 0;
+        // NULL lets the server give it a key in every mode (with
+        // NO_AUTO_VALUE_ON_ZERO a 0 would be stored as it is).
+        selected.append(c.compare(QStringLiteral("ident"), Qt::CaseInsensitive) == 0
+                            ? QStringLiteral("nullif(") + quotedColumn(c) + QStringLiteral(", 0)")
+                            : quotedColumn(c));
+    }
+    db.exec(QStringLiteral("insert into re_zkasy (") + quoted.join(u',') + QStringLiteral(") select ") +
+            selected.join(u',') + QStringLiteral(" from ") + name);
 }
 
 Rows readRows(Connection& db, const QString& table) {
@@ -89,6 +96,16 @@ Rows readRows(Connection& db, const QString& table) {
         result.rows.push_back(std::move(row));
     }
     return result;
+}
+
+QVariantMap chargeValues(const Rows& rows, const QVariantList& row) {
+    QVariantMap values;
+    for (qsizetype i = 0; i < rows.fields.size() && i < row.size(); ++i) {
+        const QString name = rows.fields[i].toLower();
+        if (name != QStringLiteral("puvodni") && name != QLatin1String(kRowKey))
+            values.insert(name, row[i]);
+    }
+    return values;
 }
 
 std::optional<QVariantList> readRow(Connection& db, const QString& table, qint64 key) {

@@ -46,6 +46,9 @@ struct Rows {
 };
 // Every row in the table's order (by our row key).
 Rows readRows(Connection& db, const QString& table);
+// The columns of one row that re_zkasy has (our own columns left out), by
+// lower-case name.
+QVariantMap chargeValues(const Rows& rows, const QVariantList& row);
 // One row by its key; nothing when it is gone.
 std::optional<QVariantList> readRow(Connection& db, const QString& table, qint64 key);
 // Writes the given columns of one row, found by its key.

@@ -9,6 +9,7 @@
 #include "db/Numbering.h"
 #include "db/Transaction.h"
 #include "db/WorkTable.h"
+#include "workspace/Opening.h"
 
 #include <QHash>
 #include <algorithm>
@@ -76,7 +77,11 @@ void saveInTransaction(Workstation& ws, const Prepared& bill, const SaveRequest&
         throw changedMeanwhile(bill);
     worktable::copyRowsToCharges(db, table);
     journal::markSaved(db, table);
-    const bool hotel = journal::lastModule(db, table) == QStringLiteral("HOTEL");
+    // The bill's module is that of the charges as loaded, never that of a
+    // row added later; only a bill opened without any charge goes by its
+    // last row.
+    const QString module = workspace::billModule(ws);
+    const bool hotel = (module.isEmpty() ? journal::lastModule(db, table) : module) == QStringLiteral("HOTEL");
     journal::deleteJournalRow(db, saved.billNumber);
     const double amount = journal::amountToPay(db, table);
     // The number was taken above everything in use under the lock, and the
@@ -109,6 +114,7 @@ void reloadSavedBill(Workstation& ws, const QString& billNumber, const QString& 
         ws.bill.loadedIdents.append(row[ident].toLongLong());
         ws.bill.loadedRows.append(worktable::chargeValues(rows, row));
     }
+    workspace::rememberOpened(ws);
 }
 
 QString storedNotice(const QString& billNumber, bool reloaded = true) {

@@ -394,6 +394,29 @@ private Q_SLOTS:
         QCOMPARE(count(QStringLiteral("select count(*) from eet")), 1);
     }
 
+    // The journal books the bill by the module of the charges as loaded,
+    // whatever a row added later carries.
+    void moduleOfTheBillAsLoaded_data() {
+        QTest::addColumn<QString>("room");
+        QTest::addColumn<QString>("addedModule");
+        QTest::addColumn<QString>("journal");
+        QTest::newRow("hotel, added row without module") << "101" << "" << "UB|Ubytování účet: 26062001";
+        QTest::newRow("camp site, added hotel row") << "K12" << "HOTEL" << "KE|Kemp účet: 26062001";
+    }
+    void moduleOfTheBillAsLoaded() {
+        QFETCH(QString, room);
+        QFETCH(QString, addedModule);
+        QFETCH(QString, journal);
+        TForm1& f = startFor();
+        openRoomOf(f, room);
+        testdb::exec(QStringLiteral("insert into %1 (pokoj, typ, text, celkem, cisloz, modul, puvodni) "
+                                    "values ('', 'P', 'Přidáno', 10, 0, '%2', 'N')")
+                         .arg(ws_->bill.pracTab, addedModule));
+        f.msprac->reload(ws_->mshotel, ws_->bill.pracTab);
+        saveAnswering(f, 1);
+        QCOMPARE(one(QStringLiteral("select concat(typ, '|', text) from pokladna")), journal);
+    }
+
     // Rows added while editing get their keys from the server, also where
     // the session stores a 0 as it is.
     void addedRowsGetKeys_data() {

@@ -61,9 +61,12 @@ OpenedBill afterOpening(Workstation& ws, const QDate& today, const OpenedFrom& k
     ws.bill.opened = openedFrom(rows, known);
     const qsizetype ident = rows.fields.indexOf(QStringLiteral("ident"));
     ws.bill.loadedIdents.clear();
+    ws.bill.loadedRows.clear();
     for (const QVariantList& row : rows.rows)
-        if (ident >= 0 && !row[ident].isNull())
+        if (ident >= 0 && !row[ident].isNull()) {
             ws.bill.loadedIdents.append(row[ident].toLongLong());
+            ws.bill.loadedRows.append(worktable::chargeValues(rows, row));
+        }
     OpenedBill opened;
     opened.stay = *stayOf(rows, today, true);
     opened.total = NaplnCelkem(ws);

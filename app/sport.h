@@ -84,6 +84,7 @@ public:
     // "Uložit účet" and the close handler.
     void LMDButton2Click();
     void showSaveNotice(const QString& notice);
+    bool readBackUnknownSave();
     // "Tisk účtu" and its menu: the bill in Czech, English, German.
     void esky1Click();
     // "Do faktury": the selected company bills to an invoice.

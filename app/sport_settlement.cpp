@@ -84,14 +84,20 @@ void TForm1::showSaveNotice(const QString& notice) {
     ws_.oznam.ask(MessageIcon::Information, kErrorCaption, notice, {{QStringLiteral("OK"), 1}});
 }
 
+// A save whose commit went unanswered is read back, and what was found is
+// shown, before the clerk's next step; true when it was.
+bool TForm1::readBackUnknownSave() {
+    const std::optional<QString> notice = settlement::resolveUnknownSave(ws_, busySender());
+    if (notice)
+        showSaveNotice(*notice);
+    return notice.has_value();
+}
+
 void TForm1::LMDButton2Click() {
     if (busy_ || !msprac->isOpen() || msprac->rowCount() == 0)
         return;
-    // A save whose commit went unanswered is read back before anything else.
-    if (const std::optional<QString> notice = settlement::resolveUnknownSave(ws_, busySender())) {
-        showSaveNotice(*notice);
+    if (readBackUnknownSave())
         return;
-    }
     const bool card = ws_.kartou.showText(settlement::kartouText(ws_)) != 1;
     for (const DateEdit* box : {DateEdit1, DateEdit2})
         if (!box->isEmpty() && !box->date().isValid())

@@ -58,6 +58,9 @@
 
 // A saved bill for correction; one that went into an invoice is refused.
 void TForm1::suitempExrxDBGrid1DblClick() {
+    // What an unfinished save left is shown first; the lists have moved.
+    if (readBackUnknownSave())
+        return;
     const int row = ExrxDBGrid1->currentIndex().row();
     if (row >= 0 && msvyuc->text(row, QStringLiteral("uzfa")) == QStringLiteral("F")) {
         ws_.showError(QStringLiteral("Prošlo fakturou, nelze opravovat!"));
@@ -81,6 +84,8 @@ void TForm1::suitempExrxDBGrid2DblClick() {
 }
 
 void TForm1::openRoom(const QString& room) {
+    if (readBackUnknownSave())
+        return;
     msprac->close();
     const workspace::OpenedBill opened = workspace::openRoom(ws_, room, QDate::currentDate());
     // Started for this room: closing hands back what was loaded for it,

@@ -133,8 +133,8 @@ InputError notStored(const QString& reason) {
 
 InputError unknownOutcome(const QString& billNumber) {
     return InputError(QStringLiteral("Spojení s databází se přerušilo právě při dokončení uložení účtu ") + billNumber +
-                      QStringLiteral(" a nelze zjistit, zda byl uložen. Účet neukládejte znovu: po obnovení spojení "
-                                     "stiskněte \"Uložit účet\", program nejprve zjistí, co je uloženo."));
+                      QStringLiteral(" a nelze zjistit, zda byl uložen. Účet neukládejte znovu: až bude spojení "
+                                     "obnoveno, program při dalším kroku nejprve zjistí, co je uloženo, a oznámí to."));
 }
 
 } // namespace

@@ -370,13 +370,13 @@ private Q_SLOTS:
         if (readBackFails) {
             QCOMPARE(prompter_.messages.last().text,
                      QStringLiteral("Spojení s databází se přerušilo právě při dokončení uložení účtu 26062001 a nelze "
-                                    "zjistit, zda byl uložen. Účet neukládejte znovu: po obnovení spojení stiskněte "
-                                    "\"Uložit účet\", program nejprve zjistí, co je uloženo."));
-            // The next press, with the server back, reads it back before
-            // asking anything.
+                                    "zjistit, zda byl uložen. Účet neukládejte znovu: až bude spojení obnoveno, program "
+                                    "při dalším kroku nejprve zjistí, co je uloženo, a oznámí to."));
+            // The clerk's next step, with the server back, shows what was
+            // stored before it does anything.
             serverGone = false;
             prompter_.expectMessages(1);
-            f.LMDButton2->click();
+            openRoomOf(f, QStringLiteral("102"));
         }
         QCOMPARE(prompter_.messages.last().text, message);
         QCOMPARE(prompter_.messages.last().icon, stored ? MessageIcon::Information : MessageIcon::Stop);

@@ -141,6 +141,8 @@ void Clerk::step() {
 }
 
 void Clerk::openRoom() {
+    if (readBackUnknownSave())
+        return;
     QStringList rooms;
     try {
         const overviews::Rows rows = overviews::openRooms(st_.ws.mshotel);
@@ -164,6 +166,8 @@ void Clerk::openRoom() {
 }
 
 void Clerk::openBill() {
+    if (readBackUnknownSave())
+        return;
     QList<QPair<QString, QString>> bills; // number, guest
     try {
         const overviews::Rows rows = overviews::bills(st_.ws.mshotel);

@@ -37,6 +37,9 @@ private:
     void printBill();
     void printReceipt();
     void transfer();
+    // As the window: a save whose outcome is still unknown is read back
+    // before the next opening; true when that was the clerk's step.
+    bool readBackUnknownSave();
 
     // Runs the program's part of an operation with the faults armed;
     // InputError is a refusal, DbError a failure, both with their message.

@@ -113,6 +113,18 @@ void Clerk::save() {
     log_.op(QStringLiteral("save"), r, message);
 }
 
+bool Clerk::readBackUnknownSave() {
+    if (st_.ws.bill.unknownSaveBill.isEmpty())
+        return false;
+    std::optional<QString> notice;
+    QString message;
+    const Result r = run(
+        QStringLiteral("read back an unknown save"),
+        [&] { notice = settlement::resolveUnknownSave(st_.ws, sender_); }, false, &message);
+    log_.op(QStringLiteral("read back an unknown save"), r, notice.value_or(message));
+    return true;
+}
+
 void Clerk::printBill() {
     const printing::Language language =
         std::array{printing::Language::Czech, printing::Language::English,

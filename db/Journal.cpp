@@ -132,6 +132,13 @@ bool journalRowStored(Connection& db, qint64 id, qint64 documentNumber) {
     return q.next() && q.value(0).toInt() == 1;
 }
 
+QString moduleOfRoom(Connection& db, const QString& room) {
+    QSqlQuery q = db.select(QStringLiteral("select modul from re_zkasy where pokoj = ? and modul <> \"\" "
+                                           "order by ident desc limit 1"),
+                            {room}, true);
+    return q.next() ? q.value(0).toString() : QString();
+}
+
 int openChargesOf(Connection& db, const QString& room) {
     QSqlQuery q = db.select(QStringLiteral("select count(*) from re_zkasy where pokoj = ? and "
                                            "(cislouctu is null or cislouctu = \"\")"),

@@ -71,6 +71,10 @@ qint64 insertJournalRow(Connection& db, const Row& row);
 // save that wrote it was committed.
 bool journalRowStored(Connection& db, qint64 id, qint64 documentNumber);
 
+// The module of the room's latest charge, open or on a bill ("" when the
+// room has none): what a room opened without open charges belongs to.
+QString moduleOfRoom(Connection& db, const QString& room);
+
 // Open charges of one room.
 int openChargesOf(Connection& db, const QString& room);
 // Deletes the room's open charges among the given rows.

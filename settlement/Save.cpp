@@ -137,6 +137,21 @@ InputError unknownOutcome(const QString& billNumber) {
                                      "obnoveno, program při dalším kroku nejprve zjistí, co je uloženo, a oznámí to."));
 }
 
+// A re-saved bill keeps the date it was saved with: that of its rows as
+// loaded (a row added since has none), else of any row that carries one.
+QDateTime billDateOf(Workstation& ws, const worktable::Rows& rows, const QString& billNumber,
+                     const SaveRequest& request) {
+    for (const QVariantMap& row : ws.bill.loadedRows)
+        if (row.value(QStringLiteral("cislouctu")).toString() == billNumber &&
+            !row.value(QStringLiteral("datumuctu")).isNull())
+            return row.value(QStringLiteral("datumuctu")).toDateTime();
+    for (size_t r = 0; r < rows.rows.size(); ++r)
+        if (field(rows, r, QStringLiteral("cislouctu")).toString() == billNumber &&
+            !field(rows, r, QStringLiteral("datumuctu")).isNull())
+            return field(rows, r, QStringLiteral("datumuctu")).toDateTime();
+    return QDateTime(request.now.date(), QTime(0, 0));
+}
+
 } // namespace
 
 QString loadedRowsChanged(const QList<QVariantMap>& loaded, const QList<QVariantMap>& stored) {
@@ -190,9 +205,7 @@ std::optional<Prepared> prepare(Workstation& ws, const SaveRequest& request) {
         throw InputError(QStringLiteral("Položka pokoje ") + p.room +
                          QStringLiteral(" nemá číslo hosta; účet nelze uložit."));
     p.guestNumber = formats::sqlNumber(guest.toDouble());
-    const QString rowBill = field(rows, *roomRow, QStringLiteral("cislouctu")).toString();
-    p.billDate = rowBill.isEmpty() ? QDateTime(request.now.date(), QTime(0, 0))
-                                   : field(rows, *roomRow, QStringLiteral("datumuctu")).toDateTime();
+    p.billDate = p.newBill ? QDateTime(request.now.date(), QTime(0, 0)) : billDateOf(ws, rows, p.billNumber, request);
     if (!money::parseAmount(request.pricePerNight, &p.pricePerNight))
         throw InputError(QStringLiteral("Cena za noc \"") + request.pricePerNight +
                          QStringLiteral("\" není číslo; účet nebyl uložen."));

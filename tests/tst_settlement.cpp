@@ -8,6 +8,7 @@
 #include "tests/support/EetDouble.h"
 #include "tests/support/GuiTestBase.h"
 #include "widgets/DateEdit.h"
+#include "workspace/Editing.h"
 #include "workspace/Opening.h"
 #include "workspace/Unit3.h"
 #include "workspace/WorkTableModel.h"
@@ -415,6 +416,43 @@ private Q_SLOTS:
         f.msprac->reload(ws_->mshotel, ws_->bill.pracTab);
         saveAnswering(f, 1);
         QCOMPARE(one(QStringLiteral("select concat(typ, '|', text) from pokladna")), journal);
+    }
+
+    // A re-saved bill keeps its date even when every row it was saved with
+    // was replaced by a new one; a room whose charges were settled elsewhere
+    // meanwhile still books a bill of its own module.
+    void billDateAndModuleWithoutLoadedRows() {
+        TForm1& f = startFor();
+        openRoomOf(f, QStringLiteral("102"));
+        saveAnswering(f, 1);
+        clock_.advance(24 * 3600 * 1000);
+        openBillOf(f, QStringLiteral("26062001"));
+        testdb::exec(QStringLiteral("delete from ") + ws_->bill.pracTab);
+        workspace::insertCharge(*ws_, {{QStringLiteral("typ"), QStringLiteral("S")},
+                                       {QStringLiteral("text"), QStringLiteral("Minibar znovu")},
+                                       {QStringLiteral("celkem"), 95.0},
+                                       {QStringLiteral("celkem_23"), 95.0}});
+        f.msprac->reload(ws_->mshotel, ws_->bill.pracTab);
+        saveAnswering(f, 1);
+        QCOMPARE(one(QStringLiteral("select group_concat(concat(datumuctu, ' ', text)) from re_zkasy where "
+                                    "cislouctu = '26062001'")),
+                 QStringLiteral("2026-03-03 00:00:00 Minibar znovu"));
+
+        // Room 101 settled by another workstation while this list still shows it.
+        Station a(dir_.path());
+        a.clock.current = clock_.now();
+        workspace::openRoom(a.ws, QStringLiteral("101"), a.clock.now().date());
+        a.save(false);
+        openRoomOf(f, QStringLiteral("101"));
+        QCOMPARE(f.msprac->rowCount(), 0);
+        workspace::insertCharge(*ws_, {{QStringLiteral("typ"), QStringLiteral("R")},
+                                       {QStringLiteral("text"), QStringLiteral("Snídaně")},
+                                       {QStringLiteral("celkem"), 150.0},
+                                       {QStringLiteral("celkem_23"), 150.0}});
+        f.msprac->reload(ws_->mshotel, ws_->bill.pracTab);
+        saveAnswering(f, 1);
+        QCOMPARE(one(QStringLiteral("select concat(typ, '|', text, '|', castka) from pokladna where cidok = 26063002")),
+                 QStringLiteral("UB|Ubytování účet: 26063002|150"));
     }
 
     // Rows added while editing get their keys from the server, also where

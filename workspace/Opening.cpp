@@ -4,6 +4,7 @@
 #include "core/Cp1250.h"
 #include "core/Formats.h"
 #include "db/BillNumber.h"
+#include "db/Journal.h"
 #include "db/WorkTable.h"
 
 #include <QFile>
@@ -85,6 +86,9 @@ OpenedBill openRoom(Workstation& ws, const QString& room, const QDate& today) {
     worktable::markAll(db, table, QStringLiteral("N"));
     OpenedFrom known;
     known.room = room;
+    // Its charges may all have been settled elsewhere since the list was
+    // read: the room still belongs to its module.
+    known.modul = journal::moduleOfRoom(db, room);
     return afterOpening(ws, today, known);
 }
 

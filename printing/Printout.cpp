@@ -116,12 +116,15 @@ QList<report::Row> prepareBill(Workstation& ws, BillForm& form, const Pass& pass
                                                        QLatin1String(kCurrencySuffix[choice.currency])
                                                  : QString());
     if (writePayment) {
-        // A payment replaces the earlier one whole, or not at all.
-        Transaction t(db);
-        printouts::clearForeignPayment(db, pass.cislouctu);
-        if (foreign)
-            printouts::recordForeignPayment(db, pass.cislouctu, choice.currency, amount);
-        t.commit();
+        // A payment replaces the earlier one whole, or not at all; a save
+        // of another workstation in its way is waited out and tried again.
+        retryOnLockConflict([&] {
+            Transaction t(db);
+            printouts::clearForeignPayment(db, pass.cislouctu);
+            if (foreign)
+                printouts::recordForeignPayment(db, pass.cislouctu, choice.currency, amount);
+            t.commit();
+        });
     }
 
     const QList<report::Row> rows = printouts::reportRows(db, ws.bill.pracTab);

@@ -163,9 +163,11 @@ QString buildReceiptFile(Workstation& ws, const QDate& from, const QDate& to, co
         return j;
     }();
     if (in.journal.found) {
-        Transaction t(db);
-        printouts::clearForeignPayment(db, in.billNumber);
-        t.commit();
+        retryOnLockConflict([&] {
+            Transaction t(db);
+            printouts::clearForeignPayment(db, in.billNumber);
+            t.commit();
+        });
     }
     const QList<QVariantMap> ordered = printouts::reportRows(db, ws.bill.pracTab);
     in.room = ordered.isEmpty() ? QString() : ordered.first().value(QStringLiteral("pokoj")).toString();

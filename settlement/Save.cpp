@@ -102,8 +102,10 @@ void saveInTransaction(Workstation& ws, const Prepared& bill, const SaveRequest&
 void reloadSavedBill(Workstation& ws, const QString& billNumber, const QString& guestNumber) {
     Connection& db = ws.mshotel;
     const QString& table = ws.bill.pracTab;
-    worktable::drop(db, table);
-    worktable::createForBill(db, table, billNumber, guestNumber);
+    retryOnLockConflict([&] {
+        worktable::drop(db, table);
+        worktable::createForBill(db, table, billNumber, guestNumber);
+    });
     worktable::addOriginalFlag(db, table);
     worktable::markAll(db, table, QStringLiteral("A"));
     const worktable::Rows rows = worktable::readRows(db, table);

@@ -5,6 +5,7 @@
 #include "core/Formats.h"
 #include "db/BillNumber.h"
 #include "db/Journal.h"
+#include "db/Transaction.h"
 #include "db/WorkTable.h"
 
 #include <QFile>
@@ -79,9 +80,13 @@ OpenedBill afterOpening(Workstation& ws, const QDate& today, const OpenedFrom& k
 OpenedBill openRoom(Workstation& ws, const QString& room, const QDate& today) {
     Connection& db = ws.mshotel;
     const QString& table = ws.bill.pracTab;
-    worktable::drop(db, table);
     recordStatement(worktable::roomStatement(db, table, room));
-    worktable::createForRoom(db, table, room);
+    // Copying the charges reads them with shared locks: a save of another
+    // workstation in the way is waited out and the copy made again.
+    retryOnLockConflict([&] {
+        worktable::drop(db, table);
+        worktable::createForRoom(db, table, room);
+    });
     worktable::addOriginalFlag(db, table);
     worktable::markAll(db, table, QStringLiteral("N"));
     OpenedFrom known;
@@ -97,8 +102,10 @@ OpenedBill openBill(Workstation& ws, const QString& billNumber, const QString& g
     Connection& db = ws.mshotel;
     const QString& table = ws.bill.pracTab;
     billnumber::checked(billNumber);
-    worktable::drop(db, table);
-    worktable::createForBill(db, table, billNumber, guestNumber);
+    retryOnLockConflict([&] {
+        worktable::drop(db, table);
+        worktable::createForBill(db, table, billNumber, guestNumber);
+    });
     worktable::addOriginalFlag(db, table);
     worktable::markAll(db, table, QStringLiteral("A"));
     OpenedFrom known;

@@ -100,7 +100,7 @@ QList<QVariantMap> Clerk::workTableRows() {
 }
 
 double Clerk::nextChargeId() {
-    return double(setup_.index + 1) * 1e8 + double(setup_.round) * 1e5 + double(++counter_);
+    return double(setup_.index + 1) * 1e10 + double(setup_.round) * 1e5 + double(++counter_);
 }
 
 QString Clerk::changeTag() {

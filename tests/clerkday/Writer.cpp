@@ -23,6 +23,13 @@ QString textOf(const QString& typ, qint64 id) {
     return names.value(typ) + u' ' + QString::number(id);
 }
 
+// The five digits of a day's bill numbers: year and day of the year.
+qint64 prefixOf(const QDate& day) {
+    return (day.toString(QStringLiteral("yy")) +
+            QStringLiteral("%1").arg(day.dayOfYear(), 3, 10, QLatin1Char('0')))
+        .toLongLong();
+}
+
 // What a statement whose answer never came may have done.
 Result failureOf(const DbError& e) {
     return e.connectionLost() ? Result::Unknown : Result::Failed;
@@ -116,9 +123,7 @@ void Writer::postDocument(Rng& rng, const QDateTime& now) {
     const double amount = rng.range(1, 300) * 10;
     const int shape = rng.weighted({6, 2, 2});
     const QDate day = now.date();
-    const qint64 prefix = (day.toString(QStringLiteral("yy")) +
-                           QStringLiteral("%1").arg(day.dayOfYear(), 3, 10, QLatin1Char('0')))
-                              .toLongLong();
+    const qint64 prefix = prefixOf(day);
     try {
         retryOnLockConflict([&] {
             Transaction t(db_);
@@ -135,7 +140,10 @@ void Writer::postDocument(Rng& rng, const QDateTime& now) {
             } else if (shape == 1) {
                 number = rng.range(1000, 99999); // a module with a series of its own
             } else {
-                number = (prefix - 1) * 1000 + rng.range(1, 400); // a document of yesterday's series
+                // An eight-digit number of an old series (a year ago): a
+                // module never numbers into a day of the bills it did not
+                // take its number from.
+                number = prefixOf(day.addYears(-1)) * 1000 + rng.range(1, 400);
             }
             db_.exec(
                 QStringLiteral(

@@ -13,6 +13,10 @@ namespace settlement {
 
 void dropWorkTable(Workstation& ws) {
     worktable::drop(ws.mshotel, ws.bill.pracTab);
+    // A transfer cut off by a lost connection could not drop its scratch
+    // table; nothing of this workstation outlives it.
+    if (!ws.bill.dofTab.isEmpty())
+        worktable::drop(ws.mshotel, ws.bill.dofTab);
 }
 
 HandBack handBack(Workstation& ws, const QString& room) {

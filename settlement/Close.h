@@ -8,6 +8,7 @@ class Workstation;
 
 namespace settlement {
 
+// The working table and the invoice scratch table of this workstation.
 void dropWorkTable(Workstation& ws);
 
 enum class HandBack { FileWritten, ChargesRemoved, Nothing };

@@ -647,7 +647,13 @@ private Q_SLOTS:
         if (lateCharge)
             testdb::exec(QStringLiteral("insert into re_zkasy (pokoj, text, celkem, cislouctu, cisloz) "
                                         "values ('101', 'Pozdní', 10, '', 7)"));
+        // A transfer cut off earlier left its scratch table behind.
+        testdb::exec(QStringLiteral("create table ") + ws_->bill.dofTab + QStringLiteral(" (a int)"));
         f.close();
+        QCOMPARE(count(QStringLiteral("select count(*) from information_schema.tables where table_schema = '") +
+                       testdb::databaseName() + QStringLiteral("' and table_name in ('") + ws_->bill.pracTab +
+                       QStringLiteral("', '") + ws_->bill.dofTab + QStringLiteral("')")),
+                 0);
         QFile hotovy(this->file(QStringLiteral("hotovy.uce")));
         QCOMPARE(hotovy.open(QIODevice::ReadOnly) ? QString::fromLatin1(hotovy.readAll()) : QString(), file);
         QCOMPARE(count(QStringLiteral("select count(*) from re_zkasy where cislouctu = ''")), openLeft);

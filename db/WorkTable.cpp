@@ -170,16 +170,6 @@ QList<qint64> idents(Connection& db, const QString& table) {
     return result;
 }
 
-qint64 insertWithGuest(Connection& db, const QString& table, const QVariant& cisloz) {
-    QSqlQuery q = db.select(QStringLiteral("insert into ") + checkedTableName(table) +
-                                QStringLiteral(" set cisloz = ?"),
-                            {cisloz}, true);
-    const QVariant id = q.lastInsertId();
-    if (!id.isValid())
-        throw DbError(QStringLiteral("Nový řádek pracovní tabulky nemá klíč."));
-    return id.toLongLong();
-}
-
 std::optional<double> total(Connection& db, const QString& table) {
     QSqlQuery q =
         db.select(QStringLiteral("select sum(celkem) as ccel From ") + checkedTableName(table), {}, true);

@@ -60,10 +60,6 @@ qint64 insertRow(Connection& db, const QString& table, const QVariantMap& values
 // The ident of every row (rows without one are left out).
 QList<qint64> idents(Connection& db, const QString& table);
 
-// Adds a row with only the guest number set, as the editor's insert does;
-// returns its key.
-qint64 insertWithGuest(Connection& db, const QString& table, const QVariant& cisloz);
-
 // The plain sum of celkem over the table; nothing for an empty table.
 std::optional<double> total(Connection& db, const QString& table);
 

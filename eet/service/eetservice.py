@@ -9,20 +9,61 @@ a message in verification mode the answer of code 0.
 
 How to answer can be chosen per request with the query parameter `answer`
 of the URL (or for every request with --answer):
-    normal   check and answer as the service does
-    error    Chyba -1, the service's temporary failure
-    delay    answer only after `delay_ms` milliseconds (default 10000)
-    garbage  HTTP 200 with a body that is no SOAP answer
-    close    close the connection without any answer
+    normal    check and answer as the service does
+    error     Chyba -1, the service's temporary failure (the message unchecked)
+    delay     wait `delay_ms` milliseconds (default 10000), then check and
+              answer as normal; a good message is registered and gets its FIK
+              even when the client has stopped waiting meanwhile
+    garbage   HTTP 200 with a body that is no SOAP answer
+    close     close the connection without any answer
+and answers that carry a FIK but are no registration, each given only to a
+good message (a bad one gets its normal refusal, a message in verification
+mode its answer of code 0):
+    fik500    HTTP 500 whose body is a well-formed Odpoved with a Potvrzeni
+              and a fresh FIK
+    nouuid    a confirmation whose Hlavicka lacks uuid_zpravy
+    nobkp     a confirmation whose Hlavicka lacks bkp
+    fikchyba  Potvrzeni with a FIK and a Chyba (code 8) beside it
+Any other value answers as normal. A SOAPAction other than the service's gets
+a SOAP fault (HTTP 500) in every mode but close and garbage.
 
 On start it prints one line per listener ("https://127.0.0.1:PORT", then
-"http://127.0.0.1:PORT"), and afterwards one line per message it handled.
+"http://127.0.0.1:PORT"), and afterwards one line per message it handled
+("request N: ..."; in delay mode a second one after the delay).
+
+With --log FILE it also appends to FILE one JSON object per line for every
+POST it handles, written and flushed before the answer goes out (in delay
+mode after the delay):
+    {"n": 7, "mode": "normal", "outcome": "accepted",
+     "fik": "...", "uuid": "...", "bkp": "...", "porad_cis": "26347001",
+     "dat_trzby": "2026-12-13T00:00:00+01:00", "celk_trzba": "1234.50",
+     "first": true}
+    n          the number of the POST, from 1, in the order they came (a
+               line is written when the answer is ready, so a delayed one
+               comes after those of later POSTs)
+    mode       the answer mode of the request
+    outcome    accepted  a good message registered: a FIK in a proper answer
+                         (normal mode, or delay mode whether or not the
+                         client still listens)
+               bogus     a FIK put into an answer that is no registration
+                         (fik500, nouuid, nobkp, fikchyba)
+               refused   an answer with Chyba and its code (-1, 0, 2 to 8)
+               closed    the connection closed without an answer
+               garbage   the garbage answer
+               fault     a SOAP fault, or HTTP 413 for a message far too
+                         large to read
+    fik        the FIK given, or null
+    uuid, bkp, porad_cis, dat_trzby, celk_trzba, first
+               uuid_zpravy, bkp, porad_cis, dat_trzby and celk_trzba as texts
+               of the message and its prvni_zaslani as true or false, each
+               null when the message does not have it (or cannot be read)
 """
 
 import argparse
 import base64
 import hashlib
 import http.server
+import json
 import os
 import re
 import secrets
@@ -61,6 +102,11 @@ ERRORS = {
 }
 WARNING_DIC = (1, "DIC poplatnika v datove zprave se neshoduje s DIC v certifikatu")
 MAX_MESSAGE = 100_000
+
+ANSWER_MODES = ("normal", "error", "delay", "garbage", "close", "fik500", "nouuid", "nobkp", "fikchyba")
+# Answers with a FIK that are no registration, each with its HTTP status.
+BOGUS_MODES = {"fik500": 500, "nouuid": 200, "nobkp": 200, "fikchyba": 200}
+UUID_PATTERN = re.compile(r"[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[1-5][0-9a-fA-F]{3}-[89abAB][0-9a-fA-F]{3}-[0-9a-fA-F]{12}")
 
 # DigestInfo of SHA-256 (RFC 8017), the prefix of a PKCS#1 v1.5 signature.
 SHA256_DIGEST_INFO = bytes.fromhex("3031300d060960864801650304020105000420")
@@ -159,7 +205,6 @@ class Checker:
         if client_ca_path:
             with open(client_ca_path, "rb") as f:
                 self.client_ca = Certificate(certificate_der(f.read()))
-        self.parser = etree.XMLParser(resolve_entities=False, no_network=True, huge_tree=False)
 
     def check(self, data):
         """Returns (uuid, bkp, verification, warnings) of a good message; raises Refused."""
@@ -170,7 +215,7 @@ class Checker:
         except UnicodeDecodeError as e:
             raise Refused(2, str(e))
         try:
-            root = etree.fromstring(data, self.parser)
+            root = etree.fromstring(data, message_parser())
         except etree.XMLSyntaxError as e:
             raise Refused(3, str(e))
         body = root.find("{%s}Body" % SOAP) if root.tag == "{%s}Envelope" % SOAP else None
@@ -244,26 +289,32 @@ def now_iso():
     return datetime.now().astimezone().replace(microsecond=0).isoformat()
 
 
-def answer_xml(schema, uuid_zpravy=None, bkp=None, fik=None, code=None, warnings=()):
+def answer_xml(schema, uuid_zpravy=None, bkp=None, fik=None, code=None, warnings=(), bogus=None):
+    """The answer to a message; `bogus` one of BOGUS_MODES spoils a confirmation."""
     env = etree.Element("{%s}Envelope" % SOAP, nsmap={"soapenv": SOAP, "eet": EET})
     etree.SubElement(env, "{%s}Header" % SOAP)
     body = etree.SubElement(env, "{%s}Body" % SOAP)
     odpoved = etree.SubElement(body, "{%s}Odpoved" % EET)
     header = etree.SubElement(odpoved, "{%s}Hlavicka" % EET)
-    if uuid_zpravy:
+    if uuid_zpravy and bogus != "nouuid":
         header.set("uuid_zpravy", uuid_zpravy)
     if fik:
-        header.set("bkp", bkp)
+        if bogus != "nobkp":
+            header.set("bkp", bkp)
         header.set("dat_prij", now_iso())
         etree.SubElement(odpoved, "{%s}Potvrzeni" % EET, fik=fik, test="true")
+        if bogus == "fikchyba":
+            etree.SubElement(odpoved, "{%s}Chyba" % EET, kod="8", test="true").text = ERRORS[8]
     else:
         header.set("dat_odmit", now_iso())
         chyba = etree.SubElement(odpoved, "{%s}Chyba" % EET, kod=str(code), test="true")
         chyba.text = ERRORS[code]
     for kod, text in warnings:
         etree.SubElement(odpoved, "{%s}Varovani" % EET, kod_varov=str(kod)).text = text
-    # What we answer must hold to the schema as much as what we accept.
-    schema.assertValid(etree.ElementTree(odpoved))
+    # What we answer must hold to the schema as much as what we accept
+    # (Potvrzeni beside Chyba cannot).
+    if bogus != "fikchyba":
+        schema.assertValid(etree.ElementTree(odpoved))
     return etree.tostring(env, xml_declaration=True, encoding="UTF-8")
 
 
@@ -278,16 +329,31 @@ def soap_fault(text):
 
 
 class Service:
-    def __init__(self, checker, default_answer):
+    def __init__(self, checker, default_answer, log_path=None):
         self.checker = checker
         self.default_answer = default_answer
         self.lock = threading.Lock()
         self.count = 0
+        self.log = open(log_path, "a", encoding="utf-8") if log_path else None
 
-    def report(self, line):
+    def next_number(self):
         with self.lock:
             self.count += 1
-            print("request %d: %s" % (self.count, line), flush=True)
+            return self.count
+
+    def report(self, n, line):
+        with self.lock:
+            print("request %d: %s" % (n, line), flush=True)
+
+    def record(self, n, mode, outcome, fields, fik=None):
+        """One line of the log about POST number n."""
+        if self.log is None:
+            return
+        entry = {"n": n, "mode": mode, "outcome": outcome, "fik": fik}
+        entry.update(fields)
+        with self.lock:
+            self.log.write(json.dumps(entry, ensure_ascii=False) + "\n")
+            self.log.flush()
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -304,6 +370,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def do_POST(self):
         service = self.server.service
+        n = service.next_number()
         query = urllib.parse.parse_qs(urllib.parse.urlsplit(self.path).query)
         mode = query.get("answer", [service.default_answer])[0]
         try:
@@ -311,40 +378,53 @@ class Handler(http.server.BaseHTTPRequestHandler):
         except ValueError:
             length = 0
         if length > 100 * MAX_MESSAGE:
-            service.report("refused %d bytes unread" % length)
+            service.report(n, "refused %d bytes unread" % length)
+            service.record(n, mode, "fault", message_fields(b""))
             self.close_connection = True
             return self.send(413, b"")
         # Read whole even when too large, so the client gets to hear the answer.
         data = self.rfile.read(length)
+        fields = message_fields(data)
+
+        def answer(outcome, status, body, line, fik=None):
+            # Printed and logged before the client can know the answer.
+            service.report(n, line)
+            service.record(n, mode, outcome, fields, fik)
+            if body is not None:
+                self.send(status, body)
+
         if mode == "close":
-            service.report("closed without an answer")
             self.close_connection = True
-            return
+            return answer("closed", None, None, "closed without an answer")
         if mode == "garbage":
-            service.report("answered garbage")
-            return self.send(200, b"\x00\xffthis is no SOAP answer <<<")
+            return answer("garbage", 200, b"\x00\xffthis is no SOAP answer <<<", "answered garbage")
         if mode == "delay":
             delay = int(query.get("delay_ms", ["10000"])[0])
-            service.report("delaying %d ms" % delay)
+            service.report(n, "delaying %d ms" % delay)
             time.sleep(delay / 1000)
+        schema = service.checker.schema
         action = (self.headers.get("SOAPAction") or "").strip().strip('"')
         if action != SOAP_ACTION:
-            service.report("fault: SOAPAction %r" % action)
-            return self.send(500, soap_fault("Unknown SOAPAction"))
+            return answer("fault", 500, soap_fault("Unknown SOAPAction"), "fault: SOAPAction %r" % action)
         if mode == "error":
-            service.report("chyba -1 (asked for)")
-            return self.send(200, answer_xml(service.checker.schema, uuid_of(data), code=-1))
+            return answer("refused", 200, answer_xml(schema, answer_uuid(fields["uuid"]), code=-1),
+                          "chyba -1 (asked for)")
         try:
             uuid_zpravy, bkp, verification, warnings = service.checker.check(data)
         except Refused as r:
-            service.report("chyba %d: %s" % (r.code, r.detail))
-            return self.send(200, answer_xml(service.checker.schema, uuid_of(data), code=r.code))
+            return answer("refused", 200, answer_xml(schema, answer_uuid(fields["uuid"]), code=r.code),
+                          "chyba %d: %s" % (r.code, r.detail))
         if verification:
-            service.report("chyba 0: verification mode")
-            return self.send(200, answer_xml(service.checker.schema, uuid_zpravy, code=0, warnings=warnings))
+            return answer("refused", 200, answer_xml(schema, uuid_zpravy, code=0, warnings=warnings),
+                          "chyba 0: verification mode")
         fik = new_fik()
-        service.report("accepted fik=%s bkp=%s%s" % (fik, bkp, "".join(" varovani %d" % w[0] for w in warnings)))
-        self.send(200, answer_xml(service.checker.schema, uuid_zpravy, bkp, fik=fik, warnings=warnings))
+        line = "fik=%s bkp=%s%s" % (fik, bkp, "".join(" varovani %d" % w[0] for w in warnings))
+        if mode in BOGUS_MODES:
+            return answer("bogus", BOGUS_MODES[mode],
+                          answer_xml(schema, uuid_zpravy, bkp, fik=fik, warnings=warnings, bogus=mode),
+                          "bogus %s %s" % (mode, line), fik)
+        answer("accepted", 200, answer_xml(schema, uuid_zpravy, bkp, fik=fik, warnings=warnings),
+               "accepted " + line, fik)
 
     def send(self, status, body):
         try:
@@ -357,9 +437,43 @@ class Handler(http.server.BaseHTTPRequestHandler):
             pass  # the client gave up waiting (the delay mode)
 
 
-def uuid_of(data):
+def message_fields(data):
+    """What the log tells of a message, read as far as it can be read."""
+    fields = {"uuid": None, "bkp": None, "porad_cis": None, "dat_trzby": None, "celk_trzba": None,
+              "first": None}
     match = re.search(rb'uuid_zpravy="([0-9a-fA-F-]{36})"', data)
-    return match.group(1).decode("ascii") if match else None
+    if match:
+        fields["uuid"] = match.group(1).decode("ascii")
+    try:
+        root = etree.fromstring(data, message_parser())
+    except (etree.XMLSyntaxError, ValueError):
+        return fields
+    trzba = root.find("{%s}Body/{%s}Trzba" % (SOAP, EET))
+    if trzba is None:
+        return fields
+    header = trzba.find("{%s}Hlavicka" % EET)
+    data_el = trzba.find("{%s}Data" % EET)
+    bkp = trzba.find("{%s}KontrolniKody/{%s}bkp" % (EET, EET))
+    if header is not None:
+        fields["uuid"] = header.get("uuid_zpravy")
+        fields["first"] = {"true": True, "1": True, "false": False, "0": False}.get(header.get("prvni_zaslani"))
+    if data_el is not None:
+        for name in ("porad_cis", "dat_trzby", "celk_trzba"):
+            fields[name] = data_el.get(name)
+    if bkp is not None and bkp.text:
+        fields["bkp"] = bkp.text.strip()
+    return fields
+
+
+def message_parser():
+    # One per message: requests run in threads of their own, and an lxml
+    # parser is not to be shared between threads.
+    return etree.XMLParser(resolve_entities=False, no_network=True, huge_tree=False)
+
+
+def answer_uuid(value):
+    """uuid_zpravy for the answer's header, when it has the schema's form."""
+    return value if value and UUID_PATTERN.fullmatch(value) else None
 
 
 class Server(http.server.ThreadingHTTPServer):
@@ -393,11 +507,12 @@ def main():
     p.add_argument("--http-port", type=int, default=0, help="0: any free port, -1: none")
     p.add_argument("--schema", default=os.path.join(here, "EETXMLSchema.xsd"))
     p.add_argument("--client-ca", help="accept only taxpayer certificates issued by this CA (DER or PEM)")
-    p.add_argument("--answer", default="normal", choices=("normal", "error", "delay", "garbage", "close"))
+    p.add_argument("--answer", default="normal", choices=ANSWER_MODES)
+    p.add_argument("--log", help="append one JSON line per POST handled to this file")
     p.add_argument("--pid-file")
     args = p.parse_args()
 
-    service = Service(Checker(args.schema, args.client_ca), args.answer)
+    service = Service(Checker(args.schema, args.client_ca), args.answer, args.log)
     tls = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     tls.minimum_version = ssl.TLSVersion.TLSv1_2
     tls.load_cert_chain(os.path.join(args.cert_dir, "server.crt"), os.path.join(args.cert_dir, "server.key"))

@@ -2,8 +2,11 @@
 # The local EET service in the background, for the demo: loopback only, its
 # certificates and state in its own folder, never a system service.
 #
-#   eetservice.sh start DIR PORT   HTTPS on PORT, HTTP on PORT+1, unless it
-#                                  already runs; prints "started" or "running"
+#   eetservice.sh start DIR PORT [LOGFILE]
+#                                  HTTPS on PORT, HTTP on PORT+1, unless it
+#                                  already runs; prints "started" or "running";
+#                                  with LOGFILE, one JSON line per message
+#                                  handled is appended to it (eetservice.py --log)
 #   eetservice.sh stop DIR         stops it by its own pid
 set -euo pipefail
 
@@ -19,6 +22,8 @@ running() {
 case "$cmd" in
 start)
     port=$3
+    log=()
+    [ -n "${4:-}" ] && log=(--log "$(realpath -m "$4")")
     if running; then
         echo running
         exit 0
@@ -30,7 +35,7 @@ start)
     python=/usr/bin/python3
     [ -x "$python" ] || python=$(command -v python3)
     "$python" "$here/eetservice.py" --cert-dir "$dir/cert" --https-port "$port" --http-port $((port + 1)) \
-        --client-ca "$here/EET_CA1_Playground-ca.crt" --pid-file "$pidfile" >"$dir/eetservice.log" 2>&1 &
+        --client-ca "$here/EET_CA1_Playground-ca.crt" --pid-file "$pidfile" "${log[@]}" >"$dir/eetservice.log" 2>&1 &
     pid=$!
     # The service writes its pid file once it listens.
     for _ in $(seq 1 200); do
@@ -61,7 +66,7 @@ stop)
     fi
     ;;
 *)
-    echo "usage: $0 start DIR PORT | stop DIR" >&2
+    echo "usage: $0 start DIR PORT [LOGFILE] | stop DIR" >&2
     exit 2
     ;;
 esac

@@ -2,9 +2,14 @@
 // The local EET service run for a test or the benchmark: its own process on
 // loopback ports it picks itself, stopped with this object.
 #include <QDeadlineTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QList>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QThread>
 
 class LocalService {
 public:
@@ -14,12 +19,17 @@ public:
     ~LocalService() { stop(); }
 
     // Starts the service and waits until it listens. False, with the reason
-    // in error(), when it does not come up.
-    bool start() {
+    // in error(), when it does not come up. With `logFile` the service
+    // appends one JSON line per message to it (see log()).
+    bool start(const QString& logFile = {}) {
+        QStringList arguments{QStringLiteral(EETDLL_SERVICE_SCRIPT), QStringLiteral("--cert-dir"),
+                              QStringLiteral(EETDLL_SERVICE_CERTS), QStringLiteral("--client-ca"),
+                              QStringLiteral(EETDLL_EET_CA)};
+        if (!logFile.isEmpty())
+            arguments << QStringLiteral("--log") << logFile;
+        logFile_ = logFile;
         process_.setProgram(QStringLiteral(EETDLL_PYTHON));
-        process_.setArguments({QStringLiteral(EETDLL_SERVICE_SCRIPT), QStringLiteral("--cert-dir"),
-                               QStringLiteral(EETDLL_SERVICE_CERTS), QStringLiteral("--client-ca"),
-                               QStringLiteral(EETDLL_EET_CA)});
+        process_.setArguments(arguments);
         process_.start();
         if (!process_.waitForStarted(10000)) {
             error_ = process_.errorString();
@@ -65,6 +75,26 @@ public:
         return requests_;
     }
 
+    // The entries of the service's log so far, waiting up to waitMs for more
+    // than `atLeast` of them. A line that is no JSON object comes as an
+    // empty object.
+    QList<QJsonObject> log(int atLeast = 0, int waitMs = 0) const {
+        const QDeadlineTimer deadline(waitMs);
+        while (true) {
+            QList<QJsonObject> entries;
+            QFile f(logFile_);
+            if (f.open(QIODevice::ReadOnly)) {
+                // Only whole lines: the service may be writing the next one.
+                const QList<QByteArray> lines = f.readAll().split('\n');
+                for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+                    entries << QJsonDocument::fromJson(lines[i]).object();
+            }
+            if (entries.size() > atLeast || deadline.hasExpired())
+                return entries;
+            QThread::msleep(20);
+        }
+    }
+
 private:
     void readOutput() {
         // Takes in what the pipe holds already, without waiting.
@@ -85,5 +115,6 @@ private:
     QString httpsUrl_;
     QString httpUrl_;
     QString error_;
+    QString logFile_;
     QStringList requests_;
 };

@@ -4,6 +4,7 @@
 #include "eet/eetdll/Xml.h"
 
 #include <cctype>
+#include <vector>
 
 namespace eetdll {
 
@@ -36,8 +37,14 @@ Outcome unusable(const std::string& why) {
     return Outcome{{}, {}, "Odpověď služby EET nelze použít: " + why};
 }
 
-std::string httpStatusText(long status) {
-    return status == 200 ? std::string() : " (HTTP " + std::to_string(status) + ")";
+// The element children of `parent`, in order.
+std::vector<xmlNodePtr> elementChildren(xmlNodePtr parent) {
+    std::vector<xmlNodePtr> out;
+    for (xmlNodePtr n = parent ? parent->children : nullptr; n; n = n->next) {
+        if (n->type == XML_ELEMENT_NODE)
+            out.push_back(n);
+    }
+    return out;
 }
 
 } // namespace
@@ -45,15 +52,9 @@ std::string httpStatusText(long status) {
 Outcome readAnswer(std::string_view body, long httpStatus, std::string_view uuid, std::string_view bkp) {
     std::string parseError;
     const XmlDoc doc = parseXml(body, parseError);
-    if (!doc) {
-        if (httpStatus != 200)
-            return Outcome{{}, {}, "Služba EET odpověděla chybou HTTP " + std::to_string(httpStatus)};
-        return unusable("není to XML (" + parseError + ")");
-    }
-    xmlNodePtr root = xmlDocGetRootElement(doc.get());
-    if (!isElement(root, ns::soap, "Envelope"))
-        return unusable("chybí obálka SOAP" + httpStatusText(httpStatus));
-    xmlNodePtr soapBody = childElement(root, ns::soap, "Body");
+    xmlNodePtr root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
+    xmlNodePtr soapBody =
+        isElement(root, ns::soap, "Envelope") ? childElement(root, ns::soap, "Body") : nullptr;
     if (xmlNodePtr fault = childElement(soapBody, ns::soap, "Fault")) {
         // SOAP 1.1 keeps faultcode and faultstring without namespace.
         std::string code, text;
@@ -65,27 +66,64 @@ Outcome readAnswer(std::string_view body, long httpStatus, std::string_view uuid
         }
         return Outcome{{}, {}, "Služba EET zprávu odmítla (chyba SOAP " + code + "): " + text};
     }
-    xmlNodePtr odpoved = childElement(soapBody, ns::eet, "Odpoved");
-    if (!odpoved)
-        return unusable("chybí prvek Odpoved" + httpStatusText(httpStatus));
-    xmlNodePtr header = childElement(odpoved, ns::eet, "Hlavicka");
+    // Whatever else an HTTP error carries, even a FIK, registers nothing.
+    if (httpStatus != 200)
+        return Outcome{{}, {}, "Služba EET odpověděla chybou HTTP " + std::to_string(httpStatus)};
+    if (!doc)
+        return unusable("není to XML (" + parseError + ")");
+    if (!soapBody)
+        return unusable("chybí obálka SOAP");
+    const std::vector<xmlNodePtr> bodyElements = elementChildren(soapBody);
+    xmlNodePtr odpoved = bodyElements.empty() ? nullptr : bodyElements.front();
+    if (!isElement(odpoved, ns::eet, "Odpoved"))
+        return unusable("chybí prvek Odpoved");
+    if (bodyElements.size() > 1)
+        return unusable("tělo SOAP obsahuje víc než prvek Odpoved");
+
+    // Hlavicka, then Potvrzeni or Chyba, then Varovani.
+    xmlNodePtr header = nullptr, confirmation = nullptr, refusal = nullptr;
+    bool warnings = false, confirmationAndRefusal = false, outOfShape = false;
+    for (xmlNodePtr n : elementChildren(odpoved)) {
+        if (isElement(n, ns::eet, "Hlavicka") && !header && !confirmation && !refusal && !warnings) {
+            header = n;
+        } else if (isElement(n, ns::eet, "Potvrzeni") && !confirmation && !warnings) {
+            confirmationAndRefusal = confirmationAndRefusal || refusal;
+            confirmation = n;
+        } else if (isElement(n, ns::eet, "Chyba") && !refusal && !warnings) {
+            confirmationAndRefusal = confirmationAndRefusal || confirmation;
+            refusal = n;
+        } else if (isElement(n, ns::eet, "Varovani") && (confirmation || refusal)) {
+            warnings = true;
+        } else {
+            outOfShape = true;
+        }
+    }
+    if (confirmationAndRefusal)
+        return unusable("obsahuje potvrzení i chybu zároveň");
+    if (outOfShape)
+        return unusable("prvek Odpoved nemá tvar podle schématu EET");
     if (!header)
         return unusable("chybí hlavička odpovědi");
-    const std::string answerUuid = attribute(header, "uuid_zpravy");
-    if (!uuid.empty() && !answerUuid.empty() && !equalIgnoringCase(answerUuid, uuid))
+    const std::string answerUuid(trimmed(attribute(header, "uuid_zpravy")));
+    if (!answerUuid.empty() && !equalIgnoringCase(answerUuid, uuid))
         return unusable("týká se jiné zprávy (" + answerUuid + ")");
     const std::string answerBkp(trimmed(attribute(header, "bkp")));
-    if (!bkp.empty() && !answerBkp.empty() && !equalIgnoringCase(answerBkp, bkp))
+    if (!answerBkp.empty() && !equalIgnoringCase(answerBkp, bkp))
         return unusable("týká se jiné tržby (BKP " + answerBkp + ")");
 
     Outcome outcome;
-    if (xmlNodePtr confirmation = childElement(odpoved, ns::eet, "Potvrzeni")) {
+    if (confirmation) {
+        // A confirmation counts only when it names the message and the sale.
+        if (answerUuid.empty())
+            return unusable("hlavička potvrzení nemá uuid_zpravy");
+        if (answerBkp.empty())
+            return unusable("hlavička potvrzení nemá bkp");
         const std::string fik = attribute(confirmation, "fik");
         if (!isFik(fik))
             return unusable("FIK „" + fik + "“ nemá předepsaný tvar");
         outcome.fik = fik;
         outcome.accepted = attribute(header, "dat_prij");
-    } else if (xmlNodePtr refusal = childElement(odpoved, ns::eet, "Chyba")) {
+    } else if (refusal) {
         const std::string code(trimmed(attribute(refusal, "kod")));
         if (!isCode(code))
             return unusable("chyba bez kódu");

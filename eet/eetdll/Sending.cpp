@@ -17,6 +17,12 @@ constexpr const char* kNotSent = "Tržba nebyla odeslána: ";
 
 } // namespace
 
+int effectiveTimeoutMs(int requested) {
+    if (requested <= 0)
+        return kDefaultTimeoutMs;
+    return requested < kMaxTimeoutMs ? requested : kMaxTimeoutMs;
+}
+
 std::optional<SaleData> saleData(const Settings& settings, const Sale& sale, std::string& error) {
     SaleData data;
     data.firstSending = sale.firstSending;
@@ -74,7 +80,7 @@ Reply send(const Settings& settings, const Sale& sale, const Place& place) {
         reply.timeSent = data->timeSent;
         const std::string envelope = signedEnvelope(*data, codes, credentials);
 
-        const int timeoutMs = settings.timeoutMs > 0 ? settings.timeoutMs : 2000;
+        const int timeoutMs = effectiveTimeoutMs(settings.timeoutMs);
         const HttpAnswer http = postSoap(settings.url, envelope, timeoutMs, place.caFile);
         if (!http.delivered) {
             reply.error = http.error;

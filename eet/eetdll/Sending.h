@@ -12,6 +12,14 @@
 
 namespace eetdll {
 
+// Time limit of a sending when the program gives none (0 or less), and the
+// longest the library ever waits for the service, whatever it is given.
+inline constexpr int kDefaultTimeoutMs = 2000;
+inline constexpr int kMaxTimeoutMs = 20000;
+
+// The time limit a sending uses for `requested` milliseconds.
+int effectiveTimeoutMs(int requested);
+
 struct Settings {
     std::string url;
     std::string certFile; // relative: against the library's directory
@@ -19,7 +27,7 @@ struct Settings {
     std::string idProvoz;
     std::string idKasa;
     std::string dic;
-    int timeoutMs = 2000;
+    int timeoutMs = kDefaultTimeoutMs;
     bool verification = true;
 };
 

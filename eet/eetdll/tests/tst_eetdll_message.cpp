@@ -1,6 +1,7 @@
 // The fiscal library's message: control codes and canonical form against the
 // official samples, the signed envelope, amounts, sale times, answers of the
-// service and the library's own settings file.
+// service, the time limit, the addresses a message may go to and the
+// library's own settings file.
 #include "eet/eetdll/Amounts.h"
 #include "eet/eetdll/Answer.h"
 #include "eet/eetdll/Cp1250.h"
@@ -8,12 +9,16 @@
 #include "eet/eetdll/Message.h"
 #include "eet/eetdll/Place.h"
 #include "eet/eetdll/SaleTime.h"
+#include "eet/eetdll/Sending.h"
+#include "eet/eetdll/Transport.h"
 #include "eet/eetdll/Xml.h"
 
 #include <libxml/xmlschemas.h>
 #include <openssl/x509.h>
 
 #include "eet/eetdll/tests/TimeZone.h"
+
+#include <climits>
 
 #include <QFile>
 #include <QRegularExpression>
@@ -32,6 +37,11 @@ std::string readFile(const QString& path) {
     if (!f.open(QIODevice::ReadOnly))
         qFatal("cannot read %s", qPrintable(path));
     return f.readAll().toStdString();
+}
+
+// "<digits>: " or "-<digits>: " at the start: the form of a refusal.
+bool startsWithCode(const std::string& error) {
+    return QRegularExpression(QStringLiteral("^-?[0-9]+: ")).match(QString::fromStdString(error)).hasMatch();
 }
 
 std::string fromBase64(const std::string& text) {
@@ -363,7 +373,8 @@ private Q_SLOTS:
         QCOMPARE(ok.accepted, std::string("2021-09-27T10:39:03+02:00"));
         QCOMPARE(ok.error, std::string());
 
-        const Outcome refused = readAnswer(readFile(kData + "/response_2.xml"), 200, "", "");
+        const Outcome refused =
+            readAnswer(readFile(kData + "/response_2.xml"), 200, "e0e80d09-1a19-45da-91d0-56121088ed49", "");
         QCOMPARE(refused.fik, std::string());
         QCOMPARE(refused.accepted, std::string());
         QCOMPARE(QString::fromStdString(refused.error),
@@ -439,6 +450,54 @@ private Q_SLOTS:
                    "<e:Potvrzeni fik=\"" + fik + "\"/>" + tail
             << 200 << ""
             << "Odpověď služby EET nelze použít: týká se jiné tržby";
+        // A FIK counts only in a registration.
+        QTest::newRow("FIK with HTTP 500") << confirmed + tail << 500 << ""
+                                           << "Služba EET odpověděla chybou HTTP 500";
+        QTest::newRow("refusal with HTTP 503")
+            << head.arg(uuid, QString()) + "<e:Chyba kod=\"-1\">Docasna chyba</e:Chyba>" + tail << 503 << ""
+            << "Služba EET odpověděla chybou HTTP 503";
+        QTest::newRow("FIK without uuid_zpravy")
+            << head.arg(QString(), bkp) + "<e:Potvrzeni fik=\"" + fik + "\"/>" + tail << 200 << ""
+            << "Odpověď služby EET nelze použít: hlavička potvrzení nemá uuid_zpravy";
+        QTest::newRow("FIK without bkp")
+            << head.arg(uuid, QString()) + "<e:Potvrzeni fik=\"" + fik + "\"/>" + tail << 200 << ""
+            << "Odpověď služby EET nelze použít: hlavička potvrzení nemá bkp";
+        QTest::newRow("FIK and Chyba")
+            << confirmed + "<e:Chyba kod=\"8\">Datova zprava nebyla zpracovana</e:Chyba>" + tail << 200 << ""
+            << "Odpověď služby EET nelze použít: obsahuje potvrzení i chybu zároveň";
+        QTest::newRow("Chyba and FIK")
+            << head.arg(uuid, bkp) + "<e:Chyba kod=\"8\">Datova zprava nebyla zpracovana</e:Chyba>" +
+                   "<e:Potvrzeni fik=\"" + fik + "\"/>" + tail
+            << 200 << ""
+            << "Odpověď služby EET nelze použít: obsahuje potvrzení i chybu zároveň";
+        QTest::newRow("two confirmations")
+            << confirmed + "<e:Potvrzeni fik=\"" + fik + "\"/>" + tail << 200 << ""
+            << "Odpověď služby EET nelze použít: prvek Odpoved nemá tvar podle schématu EET";
+        QTest::newRow("confirmation before the header")
+            << "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+               "xmlns:e=\"http://fs.mfcr.cz/eet/schema/v3\"><s:Body><e:Odpoved><e:Potvrzeni fik=\"" +
+                   fik + "\"/><e:Hlavicka uuid_zpravy=\"" + uuid + "\" bkp=\"" + bkp + "\"/>" + tail
+            << 200 << ""
+            << "Odpověď služby EET nelze použít: prvek Odpoved nemá tvar podle schématu EET";
+        QTest::newRow("Odpoved of another schema")
+            << QString(confirmed + tail).replace(QStringLiteral("schema/v3"), QStringLiteral("schema/v2"))
+            << 200 << ""
+            << "Odpověď služby EET nelze použít: chybí prvek Odpoved";
+        QTest::newRow("another element beside Odpoved")
+            << QString(confirmed + tail)
+                   .replace(QStringLiteral("</s:Body>"), QStringLiteral("<e:Odpoved/></s:Body>"))
+            << 200 << ""
+            << "Odpověď služby EET nelze použít: tělo SOAP obsahuje víc než prvek Odpoved";
+        // A message the service cannot read gets its refusal without uuid_zpravy.
+        QTest::newRow("refusal without uuid_zpravy")
+            << head.arg(QString(), QString()) + "<e:Chyba kod=\"3\">XML zprava nevyhovela</e:Chyba>" + tail
+            << 200 << ""
+            << "3: XML zprava nevyhovela";
+        QTest::newRow("refusal of another message")
+            << head.arg(QStringLiteral("99999999-2222-4333-8444-555555555555"), QString()) +
+                   "<e:Chyba kod=\"-1\">Docasna chyba</e:Chyba>" + tail
+            << 200 << ""
+            << "Odpověď služby EET nelze použít: týká se jiné zprávy";
     }
     void answers() {
         QFETCH(QString, body);
@@ -451,6 +510,68 @@ private Q_SLOTS:
         QVERIFY2(QString::fromStdString(o.error).startsWith(error), o.error.c_str());
         QCOMPARE(o.error.empty(), error.isEmpty());
         QCOMPARE(o.accepted.empty(), fik.isEmpty());
+        // Only the service's refusal starts with a code: the program tells
+        // "refused" from "no usable answer" by it.
+        QCOMPARE(startsWithCode(o.error), startsWithCode(error.toStdString()));
+    }
+
+    void timeouts_data() {
+        QTest::addColumn<int>("requested");
+        QTest::addColumn<int>("effective");
+        QTest::newRow("none") << 0 << 2000;
+        QTest::newRow("negative") << -1 << 2000;
+        QTest::newRow("least") << INT_MIN << 2000;
+        QTest::newRow("one millisecond") << 1 << 1;
+        QTest::newRow("usual") << 2000 << 2000;
+        QTest::newRow("the longest") << 20000 << 20000;
+        QTest::newRow("just over") << 20001 << 20000;
+        QTest::newRow("a day") << 99999999 << 20000;
+        QTest::newRow("most") << INT_MAX << 20000;
+    }
+    void timeouts() {
+        QFETCH(int, requested);
+        QFETCH(int, effective);
+        QCOMPARE(effectiveTimeoutMs(requested), effective);
+    }
+
+    void serviceAddresses_data() {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("refusal"); // the beginning of the error; empty: allowed
+        const QString plain =
+            QStringLiteral("Tržba nebyla odeslána: nešifrované spojení (http://) je dovoleno "
+                           "jen se službou na tomto počítači");
+        const QString path = QStringLiteral("/eet/services/EETServiceSOAP/v3");
+        QTest::newRow("https") << "https://prod.eet.cz" + path << "";
+        QTest::newRow("https to this computer") << "https://127.0.0.1:8443" + path << "";
+        QTest::newRow("http to 127.0.0.1") << "http://127.0.0.1:8080" + path << "";
+        QTest::newRow("http to 127.x.x.x") << "http://127.255.3.1" + path << "";
+        QTest::newRow("http to localhost") << "HTTP://LocalHost:8080" + path << "";
+        QTest::newRow("http to ::1") << "http://[::1]:8080" + path << "";
+        QTest::newRow("http to ::1 written long") << "http://[0:0:0:0:0:0:0:1]" + path << "";
+        QTest::newRow("http to 127.0.0.1 as a number") << "http://2130706433" + path << "";
+        QTest::newRow("http elsewhere") << "http://pg.eet.cz" + path << plain;
+        QTest::newRow("http to a LAN address") << "http://192.168.1.10:8080" + path << plain;
+        QTest::newRow("http to 128.0.0.1") << "http://128.0.0.1" + path << plain;
+        QTest::newRow("http to ::2") << "http://[::2]" + path << plain;
+        QTest::newRow("http to a name starting as loopback")
+            << "http://127.0.0.1.example.com" + path << plain;
+        QTest::newRow("http to a name starting with localhost")
+            << "http://localhost.example.com" + path << plain;
+        QTest::newRow("loopback only as the user name") << "http://127.0.0.1@pg.eet.cz" + path << plain;
+        QTest::newRow("other scheme")
+            << "ftp://127.0.0.1" + path << "Tržba nebyla odeslána: adresa služby EET musí začínat https://";
+        QTest::newRow("no scheme") << "pg.eet.cz" + path
+                                   << "Tržba nebyla odeslána: adresa služby EET není platná";
+        QTest::newRow("unknown scheme")
+            << "eet://pg.eet.cz" + path << "Tržba nebyla odeslána: adresa služby EET není platná";
+    }
+    void serviceAddresses() {
+        QFETCH(QString, url);
+        QFETCH(QString, refusal);
+        const std::string error = urlRefusal(url.toStdString());
+        QVERIFY2(QString::fromStdString(error).startsWith(refusal), error.c_str());
+        QCOMPARE(error.empty(), refusal.isEmpty());
+        QVERIFY(!startsWithCode(error));
     }
 
     void credentialsFailures_data() {

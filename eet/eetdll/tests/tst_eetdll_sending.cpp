@@ -1,10 +1,12 @@
 // Whole sendings through the fiscal library's three functions, bound the way
 // the program binds them, to the local EET service over loopback: accepted
 // sales, the service's refusals and warnings, and every kind of failure,
-// which must still hand back PKP and BKP when the sale could be signed.
+// which must still hand back PKP and BKP when the sale could be signed, with
+// what the service's log says it did with each message.
 #include "eet/EetLibrary.h"
 #include "eet/eetdll/Answer.h"
 #include "eet/eetdll/Message.h"
+#include "eet/eetdll/Sending.h"
 #include "eet/eetdll/Transport.h"
 #include "eet/eetdll/tests/LocalService.h"
 #include "eet/eetdll/tests/TimeZone.h"
@@ -14,11 +16,17 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonObject>
 #include <QLibrary>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -59,6 +67,51 @@ EetSale officialSale() {
     return s;
 }
 
+// "<digits>: " or "-<digits>: " at the start: the form of the service's refusal.
+bool startsWithCode(const QString& error) {
+    return QRegularExpression(QStringLiteral("^-?[0-9]+: ")).match(error).hasMatch();
+}
+
+// The log entries from `from` on about the message `uuid`.
+QList<QJsonObject> entriesOf(const QList<QJsonObject>& log, qsizetype from, const QString& uuid) {
+    QList<QJsonObject> out;
+    for (qsizetype i = from; i < log.size(); ++i) {
+        if (log[i][QLatin1String("uuid")].toString() == uuid)
+            out << log[i];
+    }
+    return out;
+}
+
+// Environment variables set (or, with a null value, removed) for a while.
+class ScopedEnvironment {
+public:
+    explicit ScopedEnvironment(const QList<std::pair<const char*, QByteArray>>& values) {
+        for (const auto& [name, value] : values) {
+            saved_.append({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
+            if (value.isNull())
+                qunsetenv(name);
+            else
+                qputenv(name, value);
+        }
+    }
+    ~ScopedEnvironment() {
+        for (const Saved& s : saved_) {
+            if (s.set)
+                qputenv(s.name, s.value);
+            else
+                qunsetenv(s.name);
+        }
+    }
+
+private:
+    struct Saved {
+        const char* name;
+        bool set;
+        QByteArray value;
+    };
+    QList<Saved> saved_;
+};
+
 // A port on loopback that nobody listens on.
 quint16 closedPort() {
     QTcpServer probe;
@@ -73,6 +126,7 @@ quint16 closedPort() {
 class TestEetdllSending : public QObject {
     Q_OBJECT
     QTemporaryDir dir_; // the library's directory, as the program's would be
+    QTemporaryDir logDir_;
     LocalService service_;
     EetLibrary lib_;
     QString officialPkp_;
@@ -125,7 +179,9 @@ private Q_SLOTS:
                            .captured(1);
         QCOMPARE(officialPkp_.size(), 344);
 
-        QVERIFY2(service_.start(), qPrintable(service_.error()));
+        QVERIFY(logDir_.isValid());
+        QVERIFY2(service_.start(logDir_.filePath(QStringLiteral("eetservice.jsonl"))),
+                 qPrintable(service_.error()));
         QVERIFY2(lib_.load(dir_.path()), qPrintable(lib_.loadError()));
     }
 
@@ -141,6 +197,7 @@ private Q_SLOTS:
     // 2019-08-11T15:36:14+02:00 and the total as 236.00.
     void officialSaleAccepted() {
         const int before = service_.requests().size();
+        const qsizetype logged = service_.log().size();
         const EetReply r = lib_.send(settings(service_.httpsUrl() + kPath), officialSale());
         QCOMPARE(r.error, QString());
         QVERIFY2(matches(kFik, r.fik), qPrintable(r.fik));
@@ -157,6 +214,20 @@ private Q_SLOTS:
         const QStringList seen = service_.requests(before, 2000);
         QCOMPARE(seen.size(), before + 1);
         QVERIFY2(seen.last().contains(QStringLiteral("accepted fik=") + r.fik), qPrintable(seen.last()));
+        const QList<QJsonObject> log = service_.log(int(logged), 2000);
+        QCOMPARE(log.size(), logged + 1);
+        QJsonObject expected{{"n", log.last()[QLatin1String("n")]},
+                             {"mode", "normal"},
+                             {"outcome", "accepted"},
+                             {"fik", r.fik},
+                             {"uuid", r.messageUuid},
+                             {"bkp", r.bkp},
+                             {"porad_cis", "141-18543-05"},
+                             {"dat_trzby", "2019-08-11T15:36:14+02:00"},
+                             {"celk_trzba", "236.00"},
+                             {"first", true}};
+        QCOMPARE(log.last(), expected);
+        QVERIFY(log.last()[QLatin1String("n")].toInt() > 0);
     }
 
     void accepted_data() {
@@ -189,10 +260,21 @@ private Q_SLOTS:
         sale.saleTime = QStringLiteral("2026-12-13 00:00:00");
         sale.total = QStringLiteral("1234.5");
         sale.firstSending = firstSending;
+        const qsizetype logged = service_.log().size();
         const EetReply r = lib_.send(s, sale);
         QCOMPARE(r.error, error);
         QVERIFY2(matches(kFik, r.fik), qPrintable(r.fik));
         QCOMPARE(r.bkp, bkpOf(r.pkp));
+        const QList<QJsonObject> entries = entriesOf(service_.log(int(logged), 2000), logged, r.messageUuid);
+        QCOMPARE(entries.size(), 1);
+        const QJsonObject& e = entries.first();
+        QCOMPARE(e[QLatin1String("outcome")].toString(), QStringLiteral("accepted"));
+        QCOMPARE(e[QLatin1String("fik")].toString(), r.fik);
+        QCOMPARE(e[QLatin1String("bkp")].toString(), r.bkp);
+        QCOMPARE(e[QLatin1String("first")], QJsonValue(firstSending));
+        QCOMPARE(e[QLatin1String("porad_cis")].toString(), QStringLiteral("26347001"));
+        QCOMPARE(e[QLatin1String("dat_trzby")].toString(), QStringLiteral("2026-12-13T00:00:00+01:00"));
+        QCOMPARE(e[QLatin1String("celk_trzba")].toString(), QStringLiteral("1234.50"));
     }
 
     // Overeni=1: the service checks the message and registers nothing.
@@ -209,7 +291,7 @@ private Q_SLOTS:
     }
 
     void failures_data() {
-        QTest::addColumn<QString>("url"); // "https", "http" or "closed" followed by the query
+        QTest::addColumn<QString>("url"); // "https" or "closed" followed by the query
         QTest::addColumn<int>("timeout"); // milliseconds
         QTest::addColumn<QString>("certificate");
         QTest::addColumn<QString>("password");
@@ -217,42 +299,65 @@ private Q_SLOTS:
         QTest::addColumn<bool>("trustService"); // CACert in the library's eet.ini
         QTest::addColumn<QString>("error");     // the beginning of the error text
         QTest::addColumn<bool>("codes");        // PKP and BKP handed back
-        QTest::addColumn<bool>("reached");      // the service saw the message
+        QTest::addColumn<QString>("outcome");   // what the service logged; empty: it saw nothing
         const QString p12 = kPlaygroundP12;
         QTest::newRow("service's temporary failure")
             << "https?answer=error" << 5000 << p12 << "eet"
             << "236" << true
             << "-1: Docasna technicka chyba zpracovani – odeslete prosim datovou zpravu pozdeji" << true
-            << true;
+            << "refused";
         QTest::newRow("garbage answer")
             << "https?answer=garbage" << 5000 << p12 << "eet"
-            << "236" << true << "Odpověď služby EET nelze použít: není to XML" << true << true;
+            << "236" << true << "Odpověď služby EET nelze použít: není to XML" << true << "garbage";
         QTest::newRow("connection closed")
             << "https?answer=close" << 5000 << p12 << "eet"
-            << "236" << true << "Služba EET ukončila spojení bez odpovědi" << true << true;
-        QTest::newRow("time-out") << "https?answer=delay&delay_ms=4000" << 400 << p12 << "eet"
-                                  << "236" << true << "Služba EET neodpověděla do 400 ms" << true << true;
+            << "236" << true << "Služba EET ukončila spojení bez odpovědi" << true << "closed";
+        // The service registers the sale after the library has given up.
+        QTest::newRow("time-out") << "https?answer=delay&delay_ms=1500" << 400 << p12 << "eet"
+                                  << "236" << true << "Služba EET neodpověděla do 400 ms" << true
+                                  << "accepted";
         QTest::newRow("refused connection")
             << "closed" << 5000 << p12 << "eet"
-            << "236" << true << "Se službou EET se nelze spojit" << true << false;
+            << "236" << true << "Se službou EET se nelze spojit" << true << "";
         QTest::newRow("service not trusted")
             << "https" << 5000 << p12 << "eet"
-            << "236" << false << "Certifikát služby EET nebyl ověřen" << true << false;
+            << "236" << false << "Certifikát služby EET nebyl ověřen" << true << "";
         QTest::newRow("certificate not from the EET CA")
             << "https" << 5000 << "foreign.p12"
             << "eet"
-            << "236" << true << "4: Neplatny podpis SOAP zpravy" << true << true;
+            << "236" << true << "4: Neplatny podpis SOAP zpravy" << true << "refused";
         QTest::newRow("wrong certificate password")
             << "https" << 5000 << p12 << "spatne-heslo"
-            << "236" << true << "Tržba nebyla odeslána: Heslo k certifikátu „" << false << false;
+            << "236" << true << "Tržba nebyla odeslána: Heslo k certifikátu „" << false << "";
         QTest::newRow("missing certificate file")
             << "https" << 5000 << "chybi.p12"
             << "eet"
-            << "236" << true << "Tržba nebyla odeslána: Soubor certifikátu „" << false << false;
+            << "236" << true << "Tržba nebyla odeslána: Soubor certifikátu „" << false << "";
         QTest::newRow("amount too large")
             << "https" << 5000 << p12 << "eet"
             << "123456789" << true << "Tržba nebyla odeslána: Částka celk_trzba „123456789“ je mimo rozsah"
-            << false << false;
+            << false << "";
+        // Answers with a FIK that are no registration.
+        QTest::newRow("FIK with HTTP 500")
+            << "https?answer=fik500" << 5000 << p12 << "eet"
+            << "236" << true << "Služba EET odpověděla chybou HTTP 500" << true << "bogus";
+        QTest::newRow("FIK without uuid_zpravy")
+            << "https?answer=nouuid" << 5000 << p12 << "eet"
+            << "236" << true << "Odpověď služby EET nelze použít: hlavička potvrzení nemá uuid_zpravy" << true
+            << "bogus";
+        QTest::newRow("FIK without bkp")
+            << "https?answer=nobkp" << 5000 << p12 << "eet"
+            << "236" << true << "Odpověď služby EET nelze použít: hlavička potvrzení nemá bkp" << true
+            << "bogus";
+        QTest::newRow("FIK and Chyba together")
+            << "https?answer=fikchyba" << 5000 << p12 << "eet"
+            << "236" << true << "Odpověď služby EET nelze použít: obsahuje potvrzení i chybu zároveň" << true
+            << "bogus";
+        // A bad message gets its refusal whatever answer was asked for.
+        QTest::newRow("bad message, FIK with HTTP 500 asked for")
+            << "https?answer=fik500" << 5000 << "foreign.p12"
+            << "eet"
+            << "236" << true << "4: Neplatny podpis SOAP zpravy" << true << "refused";
     }
     void failures() {
         QFETCH(QString, url);
@@ -263,7 +368,8 @@ private Q_SLOTS:
         QFETCH(bool, trustService);
         QFETCH(QString, error);
         QFETCH(bool, codes);
-        QFETCH(bool, reached);
+        QFETCH(QString, outcome);
+        const bool reached = !outcome.isEmpty();
         writeLibraryProfile(trustService);
         const QString query = url.contains(u'?') ? url.mid(url.indexOf(u'?')) : QString();
         const QString base = url.startsWith(QLatin1String("closed"))
@@ -276,6 +382,7 @@ private Q_SLOTS:
         EetSale sale = officialSale();
         sale.total = total;
         const int before = service_.requests().size();
+        const qsizetype logged = service_.log().size();
 
         QElapsedTimer clock;
         clock.start();
@@ -284,6 +391,8 @@ private Q_SLOTS:
 
         QCOMPARE(r.fik, QString());
         QVERIFY2(r.error.startsWith(error), qPrintable(r.error));
+        // Only the service's refusal starts with its code.
+        QCOMPARE(startsWithCode(r.error), startsWithCode(error));
         if (password != QLatin1String("eet")) // "eet" is in too many names to tell
             QVERIFY2(!r.error.contains(password), "the password must never show");
         if (codes) {
@@ -297,7 +406,122 @@ private Q_SLOTS:
         }
         QCOMPARE(r.timeAccepted, QString());
         QVERIFY2(elapsed < timeout + 1500, qPrintable(QString::number(elapsed)));
-        QCOMPARE(service_.requests(before, reached ? 3000 : 200).size(), before + (reached ? 1 : 0));
+        // A delayed answer prints its second line later.
+        const int seen = int(service_.requests(before, reached ? 3000 : 200).size());
+        QVERIFY2(reached ? seen > before : seen == before, qPrintable(QString::number(seen - before)));
+
+        if (!reached) {
+            QCOMPARE(service_.log(int(logged), 200).size(), logged);
+            return;
+        }
+        const QList<QJsonObject> entries = entriesOf(service_.log(int(logged), 3000), logged, r.messageUuid);
+        QCOMPARE(entries.size(), 1);
+        const QJsonObject& e = entries.first();
+        const QRegularExpressionMatch mode =
+            QRegularExpression(QStringLiteral("answer=([a-z0-9]+)")).match(query);
+        QCOMPARE(e[QLatin1String("mode")].toString(),
+                 mode.hasMatch() ? mode.captured(1) : QStringLiteral("normal"));
+        QCOMPARE(e[QLatin1String("outcome")].toString(), outcome);
+        QCOMPARE(e[QLatin1String("bkp")].toString(), r.bkp);
+        QCOMPARE(e[QLatin1String("porad_cis")].toString(), sale.billNumber);
+        QCOMPARE(e[QLatin1String("first")], QJsonValue(true));
+        if (outcome == u"accepted" || outcome == u"bogus")
+            QVERIFY2(matches(kFik, e[QLatin1String("fik")].toString()),
+                     qPrintable(e[QLatin1String("fik")].toString()));
+        else
+            QVERIFY(e[QLatin1String("fik")].isNull());
+    }
+
+    // Plain http goes only to this computer. To another host nothing is
+    // sent, not even to a proxy of the environment; to the local service the
+    // message does not take that proxy either.
+    void plainHttpOnlyToThisComputer_data() {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("local service") << service_.httpUrl() + kPath << true;
+        QTest::newRow("local service by name")
+            << QString(service_.httpUrl()).replace(QStringLiteral("127.0.0.1"), QStringLiteral("localhost")) +
+                   kPath
+            << true;
+        QTest::newRow("another host") << "http://pg.eet.cz" + kPath << false;
+        QTest::newRow("loopback only as the user name") << "http://127.0.0.1@pg.eet.cz" + kPath << false;
+    }
+    void plainHttpOnlyToThisComputer() {
+        QFETCH(QString, url);
+        QFETCH(bool, allowed);
+        QTcpServer proxy;
+        QVERIFY(proxy.listen(QHostAddress::LocalHost, 0));
+        const ScopedEnvironment environment(
+            {{"http_proxy", "http://127.0.0.1:" + QByteArray::number(proxy.serverPort())},
+             {"NO_PROXY", QByteArray()},
+             {"no_proxy", QByteArray()}});
+        EetSettings s = settings(url);
+        s.timeout = 2000;
+        const int before = service_.requests().size();
+        const EetReply r = lib_.send(s, officialSale());
+        if (allowed) {
+            QCOMPARE(r.error, QString());
+            QVERIFY2(matches(kFik, r.fik), qPrintable(r.fik));
+        } else {
+            QCOMPARE(r.fik, QString());
+            QVERIFY2(
+                r.error.startsWith(QStringLiteral("Tržba nebyla odeslána: nešifrované spojení (http://) je "
+                                                  "dovoleno jen se službou na tomto počítači")),
+                qPrintable(r.error));
+            QVERIFY2(r.error.contains(QStringLiteral("„pg.eet.cz“")), qPrintable(r.error));
+            QCOMPARE(r.bkp, bkpOf(r.pkp)); // the receipt still gets its codes
+            QCOMPARE(service_.requests(before, 200).size(), before);
+        }
+        QVERIFY2(!proxy.waitForNewConnection(100), "the message went to the proxy");
+    }
+
+    // Sendings at the same time: the log has each once and whole, with its
+    // own number, its FIK beside its message.
+    void concurrentSendingsLogged() {
+        const qsizetype logged = service_.log().size();
+        eetdll::Settings s;
+        s.url = (service_.httpsUrl() + kPath).toStdString();
+        s.certFile = QStringLiteral(EETDLL_TEST_DATA "/EET_CA1_Playground-CZ00000019.p12").toStdString();
+        s.password = "eet";
+        s.idProvoz = "11";
+        s.idKasa = "003";
+        s.dic = "CZ00000019";
+        s.timeoutMs = 15000;
+        s.verification = false;
+        const eetdll::Place place{{}, QStringLiteral(EETDLL_SERVICE_CERTS "/ca.crt").toStdString()};
+        constexpr int kSendings = 8;
+        std::vector<eetdll::Reply> replies(kSendings);
+        std::vector<std::thread> threads;
+        for (int i = 0; i < kSendings; ++i) {
+            threads.emplace_back([&, i] {
+                eetdll::Sale sale;
+                sale.billNumber = "K" + std::to_string(i);
+                sale.saleTime = "2026-12-13 10:00:00";
+                sale.amounts[0] = std::to_string(10 + i);
+                replies[i] = eetdll::send(s, sale, place);
+            });
+        }
+        for (std::thread& t : threads)
+            t.join();
+
+        const QList<QJsonObject> log = service_.log(int(logged) + kSendings - 1, 5000);
+        QCOMPARE(log.size(), logged + kSendings);
+        QSet<int> numbers;
+        for (qsizetype i = logged; i < log.size(); ++i)
+            numbers << log[i][QLatin1String("n")].toInt();
+        QCOMPARE(numbers.size(), kSendings);
+        for (int i = 0; i < kSendings; ++i) {
+            const eetdll::Reply& r = replies[i];
+            QVERIFY2(r.error.empty(), r.error.c_str());
+            const QList<QJsonObject> entries = entriesOf(log, logged, QString::fromStdString(r.uuid));
+            QCOMPARE(entries.size(), 1);
+            QCOMPARE(entries.first()[QLatin1String("outcome")].toString(), QStringLiteral("accepted"));
+            QCOMPARE(entries.first()[QLatin1String("fik")].toString(), QString::fromStdString(r.fik));
+            QCOMPARE(entries.first()[QLatin1String("bkp")].toString(), QString::fromStdString(r.bkp));
+            QCOMPARE(entries.first()[QLatin1String("porad_cis")].toString(), QStringLiteral("K%1").arg(i));
+            QCOMPARE(entries.first()[QLatin1String("celk_trzba")].toString(),
+                     QStringLiteral("%1.00").arg(10 + i));
+        }
     }
 
     // The service's own checks, with messages the library would never send:
@@ -354,7 +578,7 @@ private Q_SLOTS:
             eetdll::postSoap((service_.httpsUrl() + kPath).toStdString(), envelope, 5000,
                              QStringLiteral(EETDLL_SERVICE_CERTS "/ca.crt").toStdString());
         QVERIFY2(http.delivered, http.error.c_str());
-        const eetdll::Outcome o = eetdll::readAnswer(http.body, http.status, "", "");
+        const eetdll::Outcome o = eetdll::readAnswer(http.body, http.status, sale.uuid, codes.bkp);
         if (answer == u"FIK") {
             QVERIFY2(matches(kFik, QString::fromStdString(o.fik)), o.error.c_str());
         } else {

@@ -30,9 +30,9 @@ struct Seams {
     ModalRunner& modal;
     SystemInfo& systemInfo;
     Clock& clock;
-    HelpViewer* helpViewer = nullptr; // none: help is not available
-    ReportViewer* reportViewer = nullptr; // none: reports are not shown
-    RawPrinter* rawPrinter = nullptr;          // none: no receipt printer here
+    HelpViewer* helpViewer = nullptr;           // none: help is not available
+    ReportViewer* reportViewer = nullptr;       // none: reports are not shown
+    RawPrinter* rawPrinter = nullptr;           // none: no receipt printer here
     ExternalProgram* externalProgram = nullptr; // none: no program is started
 };
 
@@ -78,6 +78,9 @@ struct BillState {
     // anything else is written (empty when nothing is pending).
     QString unknownSaveBill;
     qint64 unknownSaveJournalId = 0;
+    // The registration that save recorded ahead, to be sent once it is
+    // found stored (0: none).
+    qint64 unknownSaveRegistrationId = 0;
     OpenedFrom opened;
     // The charges that the start for one room loaded for that room (in any
     // opening of it during the run): closing hands back exactly these,

@@ -1,56 +1,56 @@
 // The main window's side of saving the bill and of closing.
 #include "app/AboutTexts.h"
-#include "widgets/CaptionPanel.h"
-#include "widgets/Navigator.h"
 #include "app/OverviewModel.h"
-#include "widgets/SidePanel.h"
 #include "app/Workstation.h"
 #include "app/sport.h"
+#include "core/Formats.h"
+#include "core/ProfileFile.h"
+#include "db/DbError.h"
+#include "db/Lists.h"
 #include "db/Overviews.h"
 #include "db/ServerInfo.h"
-#include "core/Formats.h"
-#include "platform/HelpViewer.h"
-#include "widgets/Calculator.h"
-#include "widgets/DateEdit.h"
-#include "workspace/Opening.h"
-#include "platform/ModalRunner.h"
-#include "db/DbError.h"
-#include "platform/Clock.h"
 #include "invoicing/Transfer.h"
+#include "platform/Clock.h"
+#include "platform/HelpViewer.h"
+#include "platform/ModalRunner.h"
+#include "platform/RawPrinter.h"
+#include "platform/ReportViewer.h"
 #include "printing/Printout.h"
 #include "printing/Receipt.h"
-#include "platform/RawPrinter.h"
-#include "core/ProfileFile.h"
 #include "printing/Unit1.h"
 #include "printing/Unit2.h"
 #include "printing/Unita.h"
 #include "printing/Unitn.h"
 #include "printing/seznam.h"
 #include "printing/tiskkh.h"
-#include "db/Lists.h"
-#include "platform/ReportViewer.h"
 #include "settlement/Close.h"
 #include "settlement/Save.h"
+#include "widgets/Calculator.h"
+#include "widgets/CaptionPanel.h"
+#include "widgets/DateEdit.h"
+#include "widgets/Navigator.h"
+#include "widgets/SidePanel.h"
 #include "workspace/Editing.h"
+#include "workspace/Opening.h"
 #include "workspace/Unit3.h"
 #include "workspace/WorkTableModel.h"
-#include <QLineEdit>
 #include <QApplication>
-#include <QPrinter>
 #include <QCalendarWidget>
 #include <QEventLoop>
-#include <QThread>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QThread>
 #include <QToolBox>
 #include <QToolButton>
 #include <algorithm>
@@ -136,14 +136,35 @@ void TForm1::LMDButton2Click() {
         ws_.oznam.ask(MessageIcon::Information, kErrorCaption, saved.notice, {{QStringLiteral("OK"), 1}});
 }
 
+namespace {
+
+// What the clerk is told when sending again at closing left sales unsent.
+QString resendingReport(const fiscal::Resending& sent) {
+    QStringList lines;
+    lines
+        << QStringLiteral("Do EET odesláno: %1. Neodeslané účtenky: %2.").arg(sent.registered).arg(sent.left);
+    if (!sent.stoppedBecause.isEmpty())
+        lines << QStringLiteral("Služba EET neodpověděla, další účtenky se proto neodesílaly:")
+              << sent.stoppedBecause;
+    lines << sent.notices;
+    if (sent.left > 0)
+        lines << QStringLiteral("Neodeslané účtenky se nabídnou k odeslání při příštím zavření programu.");
+    return lines.join(u'\n');
+}
+
+} // namespace
+
 void TForm1::FormClose() {
     const int unsent = fiscal::eet_neodeslane(ws_);
-    if (unsent > 0 &&
-        ws_.oznam.ask(MessageIcon::Question, QStringLiteral("EET"),
-                      QStringLiteral("POZOR - neodeslané účtenky pro EET (") + QString::number(unsent) +
-                          QStringLiteral("). Odeslat?"),
-                      {{QStringLiteral("odeslat"), 1}, {QStringLiteral("konec"), 2}}) == 1)
-        fiscal::eet_odeslat_vse(ws_, busySender());
+    if (unsent > 0 && ws_.oznam.ask(MessageIcon::Question, QStringLiteral("EET"),
+                                    QStringLiteral("POZOR - neodeslané účtenky pro EET (") +
+                                        QString::number(unsent) + QStringLiteral("). Odeslat?"),
+                                    {{QStringLiteral("odeslat"), 1}, {QStringLiteral("konec"), 2}}) == 1) {
+        const fiscal::Resending sent = fiscal::eet_odeslat_vse(ws_, busySender());
+        if (sent.left > 0 || !sent.notices.isEmpty())
+            ws_.oznam.ask(MessageIcon::Warning, QStringLiteral("EET"), resendingReport(sent),
+                          {{QStringLiteral("OK"), 1}});
+    }
     msprac->close();
     settlement::dropWorkTable(ws_);
     if (!argument_.isEmpty() && argument_ != QStringLiteral("H"))

@@ -17,7 +17,7 @@ EetSettings readEetIni(const QString& programDir) {
     s.idProvoz = ini.readString(section, QStringLiteral("IdProvoz"), QStringLiteral("11"));
     s.idKasa = ini.readString(section, QStringLiteral("IdKasa"), QStringLiteral("003"));
     s.dic = ini.readString(section, QStringLiteral("DIC"), QStringLiteral("SU41345294"));
-    s.timeout = ini.readInteger(section, QStringLiteral("Timeout"), 2000);
+    s.timeout = qMin(ini.readInteger(section, QStringLiteral("Timeout"), 2000), kMaxEetTimeoutMs);
     s.overeni = ini.readInteger(section, QStringLiteral("Overeni"), 1);
     return s;
 }

@@ -3,6 +3,11 @@
 // before every sending; a missing file or key gives the default.
 #include <QString>
 
+// The longest wait for the service that a setting may ask for, in ms. The
+// service answers within two seconds by its rules; a hung one must not
+// hold the desk for longer than this.
+inline constexpr int kMaxEetTimeoutMs = 20000;
+
 struct EetSettings {
     QString url;
     QString certSoubor;
@@ -10,7 +15,7 @@ struct EetSettings {
     QString idProvoz;
     QString idKasa;
     QString dic;
-    int timeout = 0;
+    int timeout = 0; // ms, at most kMaxEetTimeoutMs
     int overeni = 0;
 };
 

@@ -3,10 +3,11 @@
 #include "app/Workstation.h"
 #include "core/Formats.h"
 #include "core/Money.h"
+#include "db/BillClaim.h"
 #include "db/DbError.h"
 #include "db/Journal.h"
-#include "db/BillClaim.h"
 #include "db/Numbering.h"
+#include "db/Registrations.h"
 #include "db/Transaction.h"
 #include "db/WorkTable.h"
 #include "workspace/Opening.h"
@@ -31,13 +32,15 @@ const QStringList kWrittenMeanwhile = {QStringLiteral("fik"),   QStringLiteral("
                                        QStringLiteral("frank"), QStringLiteral("euro")};
 
 QString whatWasOpened(const Prepared& bill) {
-    return bill.newBill ? QStringLiteral("položky pokoje ") + bill.room : QStringLiteral("účet ") + bill.billNumber;
+    return bill.newBill ? QStringLiteral("položky pokoje ") + bill.room
+                        : QStringLiteral("účet ") + bill.billNumber;
 }
 
 InputError changedMeanwhile(const Prepared& bill) {
     return InputError(QStringLiteral("Účet nebyl uložen: ") + whatWasOpened(bill) +
                       QStringLiteral(" mezitím změnila jiná stanice. Otevřete ") +
-                      (bill.newBill ? QStringLiteral("pokoj") : QStringLiteral("účet")) + QStringLiteral(" znovu."));
+                      (bill.newBill ? QStringLiteral("pokoj") : QStringLiteral("účet")) +
+                      QStringLiteral(" znovu."));
 }
 
 // The rows loaded must still be stored as they were: another workstation's
@@ -63,16 +66,21 @@ void saveInTransaction(Workstation& ws, const Prepared& bill, const SaveRequest&
     Connection& db = ws.mshotel;
     const QString& table = ws.bill.pracTab;
     Transaction t(db);
+    // A sending's answer being stored for this bill is waited for (or waits
+    // for this save) before any of the bill's rows is touched.
+    if (!bill.newBill)
+        registrations::latestLocked(db, bill.billNumber);
     if (!bill.newBill && journal::billInvoiced(db, bill.billNumber))
         throw InputError(QStringLiteral("Prošlo fakturou, nelze opravovat!"));
     checkLoadedRows(ws, bill);
-    saved.billNumber = bill.newBill ? QString::number(numbering::next(db, request.now.date())) : bill.billNumber;
+    saved.billNumber =
+        bill.newBill ? QString::number(numbering::next(db, request.now.date())) : bill.billNumber;
     journal::stampWorkTable(db, table,
                             {saved.billNumber, bill.guestNumber, bill.billDate, request.from, request.to,
                              request.card, bill.room, bill.pricePerNight});
     journal::fillChargeDates(db, table, request.now.date());
-    const qint64 removed = journal::deleteLoadedRows(db, bill.room, ws.bill.loadedIdents,
-                                                     bill.newBill ? std::nullopt : std::optional(bill.billNumber));
+    const qint64 removed = journal::deleteLoadedRows(
+        db, bill.room, ws.bill.loadedIdents, bill.newBill ? std::nullopt : std::optional(bill.billNumber));
     if (removed != ws.bill.loadedIdents.size())
         throw changedMeanwhile(bill);
     worktable::copyRowsToCharges(db, table);
@@ -81,7 +89,8 @@ void saveInTransaction(Workstation& ws, const Prepared& bill, const SaveRequest&
     // row added later; only a bill opened without any charge goes by its
     // last row.
     const QString module = workspace::billModule(ws);
-    const bool hotel = (module.isEmpty() ? journal::lastModule(db, table) : module) == QStringLiteral("HOTEL");
+    const bool hotel =
+        (module.isEmpty() ? journal::lastModule(db, table) : module) == QStringLiteral("HOTEL");
     journal::deleteJournalRow(db, saved.billNumber);
     const double amount = journal::amountToPay(db, table);
     // The number was taken above everything in use under the lock, and the
@@ -93,6 +102,10 @@ void saveInTransaction(Workstation& ws, const Prepared& bill, const SaveRequest&
                          QStringLiteral(" je v pokladně už obsazeno jiným dokladem; účet nebyl uložen."));
     saved.journalRowId = journal::insertJournalRow(
         db, {hotel, saved.billNumber, request.now, amount, request.card, saved.documentNumber});
+    // The sale is recorded before the service is asked, in this
+    // transaction: it is sent after the commit and, whatever fails then,
+    // found unsent afterwards.
+    saved.registrationId = fiscal::registerAhead(ws, saved.billNumber, request.now);
     committing = true;
     t.commit();
 }
@@ -120,23 +133,26 @@ void reloadSavedBill(Workstation& ws, const QString& billNumber, const QString& 
 }
 
 QString storedNotice(const QString& billNumber, bool reloaded = true) {
-    const QString stored = QStringLiteral("Spojení s databází se při ukládání přerušilo, účet ") + billNumber +
-                           QStringLiteral(" však byl uložen.");
-    return reloaded ? stored + QStringLiteral(" Pracovní tabulka je načtena z uloženého účtu; zkontrolujte jej, "
-                                              "znovu jej neukládejte.")
-                    : stored;
+    const QString stored = QStringLiteral("Spojení s databází se při ukládání přerušilo, účet ") +
+                           billNumber + QStringLiteral(" však byl uložen.");
+    return reloaded
+               ? stored + QStringLiteral(" Pracovní tabulka je načtena z uloženého účtu; zkontrolujte jej, "
+                                         "znovu jej neukládejte.")
+               : stored;
 }
 
 InputError notStored(const QString& reason) {
-    return InputError(QStringLiteral("Spojení s databází se při ukládání přerušilo; účet nebyl uložen, nic se "
-                                     "nezapsalo. Uložte jej prosím znovu.\n") +
-                      reason);
+    return InputError(
+        QStringLiteral("Spojení s databází se při ukládání přerušilo; účet nebyl uložen, nic se "
+                       "nezapsalo. Uložte jej prosím znovu.\n") +
+        reason);
 }
 
 InputError unknownOutcome(const QString& billNumber) {
-    return InputError(QStringLiteral("Spojení s databází se přerušilo právě při dokončení uložení účtu ") + billNumber +
-                      QStringLiteral(" a nelze zjistit, zda byl uložen. Účet neukládejte znovu: až bude spojení "
-                                     "obnoveno, program při dalším kroku nejprve zjistí, co je uloženo, a oznámí to."));
+    return InputError(
+        QStringLiteral("Spojení s databází se přerušilo právě při dokončení uložení účtu ") + billNumber +
+        QStringLiteral(" a nelze zjistit, zda byl uložen. Účet neukládejte znovu: až bude spojení "
+                       "obnoveno, program při dalším kroku nejprve zjistí, co je uloženo, a oznámí to."));
 }
 
 // A re-saved bill keeps the date it was saved with: that of its rows as
@@ -172,7 +188,8 @@ QString loadedRowsChanged(const QList<QVariantMap>& loaded, const QList<QVariant
             const bool same = (it.value().isNull() && after.isNull()) ||
                               (!it.value().isNull() && !after.isNull() && it.value() == after);
             if (!same)
-                return QStringLiteral("položka ") + QString::number(ident) + QStringLiteral(", sloupec ") + it.key();
+                return QStringLiteral("položka ") + QString::number(ident) + QStringLiteral(", sloupec ") +
+                       it.key();
         }
     }
     return QString();
@@ -180,7 +197,8 @@ QString loadedRowsChanged(const QList<QVariantMap>& loaded, const QList<QVariant
 
 QString kartouText(Workstation& ws) {
     const worktable::Rows rows = worktable::readRows(ws.mshotel, ws.bill.pracTab);
-    const bool card = !rows.rows.empty() && field(rows, 0, QStringLiteral("karta")).toString() == QStringLiteral("A");
+    const bool card =
+        !rows.rows.empty() && field(rows, 0, QStringLiteral("karta")).toString() == QStringLiteral("A");
     return QStringLiteral("Placeno hotově nebo kartou") +
            (card ? QStringLiteral(" (nastaveno: kartou)?") : QStringLiteral(" (nastaveno: hotově)?"));
 }
@@ -207,7 +225,8 @@ std::optional<Prepared> prepare(Workstation& ws, const SaveRequest& request) {
         throw InputError(QStringLiteral("Položka pokoje ") + p.room +
                          QStringLiteral(" nemá číslo hosta; účet nelze uložit."));
     p.guestNumber = formats::sqlNumber(guest.toDouble());
-    p.billDate = p.newBill ? QDateTime(request.now.date(), QTime(0, 0)) : billDateOf(ws, rows, p.billNumber, request);
+    p.billDate =
+        p.newBill ? QDateTime(request.now.date(), QTime(0, 0)) : billDateOf(ws, rows, p.billNumber, request);
     if (!money::parseAmount(request.pricePerNight, &p.pricePerNight))
         throw InputError(QStringLiteral("Cena za noc \"") + request.pricePerNight +
                          QStringLiteral("\" není číslo; účet nebyl uložen."));
@@ -218,6 +237,7 @@ std::optional<QString> resolveUnknownSave(Workstation& ws, const fiscal::Sender&
     if (ws.bill.unknownSaveBill.isEmpty())
         return std::nullopt;
     const QString billNumber = ws.bill.unknownSaveBill;
+    const qint64 registrationId = ws.bill.unknownSaveRegistrationId;
     bool stored = false;
     try {
         stored = journal::journalRowStored(ws.mshotel, ws.bill.unknownSaveJournalId, billNumber.toLongLong());
@@ -226,9 +246,11 @@ std::optional<QString> resolveUnknownSave(Workstation& ws, const fiscal::Sender&
     }
     ws.bill.unknownSaveBill.clear();
     ws.bill.unknownSaveJournalId = 0;
+    ws.bill.unknownSaveRegistrationId = 0;
     if (!stored)
         return QStringLiteral("Předchozí ukládání účtu ") + billNumber +
-               QStringLiteral(" se nedokončilo: účet nebyl uložen, nic se nezapsalo. Uložte jej prosím znovu.");
+               QStringLiteral(
+                   " se nedokončilo: účet nebyl uložen, nic se nezapsalo. Uložte jej prosím znovu.");
     ws.bill.posledniUcet = billNumber;
     // The commit went through, so a working table still holding that bill
     // holds its stamped rows; one opened since is left alone.
@@ -239,12 +261,18 @@ std::optional<QString> resolveUnknownSave(Workstation& ws, const fiscal::Sender&
             guest = formats::sqlNumber(field(rows, r, QStringLiteral("cisloz")).toDouble());
     std::exception_ptr failure;
     try {
-        fiscal::dopln_eet(ws, billNumber, send);
+        if (registrationId != 0)
+            fiscal::dopln_eet(ws, registrationId, send);
     } catch (...) {
         failure = std::current_exception();
     }
-    if (guest)
-        reloadSavedBill(ws, billNumber, *guest);
+    try {
+        if (guest)
+            reloadSavedBill(ws, billNumber, *guest);
+    } catch (const DbError&) {
+        if (!failure)
+            throw;
+    }
     if (failure)
         std::rethrow_exception(failure);
     return storedNotice(billNumber, guest.has_value());
@@ -263,9 +291,10 @@ Saved save(Workstation& ws, const Prepared& bill, const SaveRequest& request, co
             // A transfer to an invoice holds the bill while the invoicing
             // program runs: its content must stay what went into the invoice.
             if (!billclaim::tryClaim(db, bill.billNumber))
-                throw InputError(QStringLiteral("Účet ") + bill.billNumber +
-                                 QStringLiteral(" právě převádí do faktury jiná stanice; nelze jej teď uložit. "
-                                                "Zkuste to prosím znovu, až převod skončí."));
+                throw InputError(
+                    QStringLiteral("Účet ") + bill.billNumber +
+                    QStringLiteral(" právě převádí do faktury jiná stanice; nelze jej teď uložit. "
+                                   "Zkuste to prosím znovu, až převod skončí."));
             claim.emplace(db, QList<QString>{bill.billNumber});
         }
         try {
@@ -286,22 +315,30 @@ Saved save(Workstation& ws, const Prepared& bill, const SaveRequest& request, co
             } catch (const DbError&) {
                 ws.bill.unknownSaveBill = saved.billNumber;
                 ws.bill.unknownSaveJournalId = saved.journalRowId;
+                ws.bill.unknownSaveRegistrationId = saved.registrationId;
                 throw unknownOutcome(saved.billNumber);
             }
             saved.notice = storedNotice(saved.billNumber);
         }
     }
     ws.bill.posledniUcet = QString::number(saved.documentNumber);
-    // Registration after the commit; whatever it meets, the working table
-    // then holds the saved bill with its codes, so a second save neither
-    // registers it again nor loses what the first wrote.
+    // The first sending after the commit; whatever it meets, the working
+    // table then holds the saved bill with its codes, so a second save
+    // neither registers it again nor loses what the first wrote.
     std::exception_ptr failure;
     try {
-        fiscal::dopln_eet(ws, saved.billNumber, send);
+        if (saved.registrationId != 0)
+            saved.sending = fiscal::dopln_eet(ws, saved.registrationId, send);
     } catch (...) {
         failure = std::current_exception();
     }
-    reloadSavedBill(ws, saved.billNumber, bill.guestNumber);
+    try {
+        reloadSavedBill(ws, saved.billNumber, bill.guestNumber);
+    } catch (const DbError&) {
+        // The sending's own failure says more (what became of the sale).
+        if (!failure)
+            throw;
+    }
     if (failure)
         std::rethrow_exception(failure);
     return saved;

@@ -45,6 +45,10 @@ struct Saved {
     QString billNumber;
     qint64 documentNumber = 0;
     qint64 journalRowId = 0;
+    // The sale recorded for the fiscal service (0: nothing new to register)
+    // and what its first sending came to.
+    qint64 registrationId = 0;
+    fiscal::Sending sending;
     // Set when the answer to COMMIT was lost and the save was found stored
     // after all: what the clerk is told.
     QString notice;

@@ -75,6 +75,23 @@ private Q_SLOTS:
         QCOMPARE(s.overeni, 0);
     }
 
+    // A service that hangs must not hold the desk for as long as a typo in
+    // eet.ini says.
+    void timeoutIsCapped_data() {
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<int>("used");
+        QTest::newRow("usual") << "2000" << 2000;
+        QTest::newRow("at the cap") << "20000" << 20000;
+        QTest::newRow("a day") << "99999999" << kMaxEetTimeoutMs;
+    }
+    void timeoutIsCapped() {
+        QFETCH(QString, written);
+        QFETCH(int, used);
+        writeWindowsFile(dir_.filePath(QStringLiteral("eet.ini")),
+                         QStringLiteral("[eet]\nTimeout=") + written + u'\n');
+        QCOMPARE(readEetIni(dir_.path()).timeout, used);
+    }
+
     void sendsThroughTheLibraryInOrder() {
         DoubleControls ctl;
         ctl.reset();

@@ -121,7 +121,7 @@ private Q_SLOTS:
 
         // Reachable again: sending again at closing fills the FIK.
         writeEetIni(service_.httpsUrl());
-        QCOMPARE(fiscal::eet_odeslat_vse(*ws_, fiscal::directSender(*ws_)), 1);
+        QCOMPARE(fiscal::eet_odeslat_vse(*ws_, fiscal::directSender(*ws_)).registered, 1);
         QCOMPARE(fiscal::eet_neodeslane(*ws_), 0);
         const QString resent =
             one(QStringLiteral("select fik from eet where uctenka_cislo = '%1'").arg(second));

@@ -7,6 +7,7 @@
 #include "db/WorkTable.h"
 #include "settlement/Close.h"
 #include "tests/clerkday/Hotel.h"
+#include "tests/clerkday/ServiceModes.h"
 #include "tests/clerkday/Worker.h"
 #include "tests/clerkday/WorkerFaults.h"
 #include "workspace/Editing.h"
@@ -44,23 +45,15 @@ QVariant field(const overviews::Rows& rows, const QVariantList& row, const char*
 Clerk::Clerk(Station& station, const WorkerSetup& setup, EventLog& log, WorkerFaults& faults)
     : st_(station), setup_(setup), log_(log), faults_(faults),
       rng_(setup.seed, 0xC1E4C, setup.index * 1000 + setup.round) {
-    // A made-up fiscal service: every sending gets codes of its own, so a
-    // bill stamped with another bill's codes shows.
-    sender_ = [this](const EetSettings&, const EetSale& sale) {
-        const QString tag = QStringLiteral("%1-%2-%3-%4")
-                                .arg(setup_.index)
-                                .arg(setup_.round)
-                                .arg(++counter_)
-                                .arg(sale.billNumber);
-        EetReply reply;
-        reply.fik = QStringLiteral("fik-") + tag;
-        reply.bkp = QStringLiteral("BKP-") + tag;
-        reply.pkp = QStringLiteral("PKP-") + tag;
-        reply.timeSent = st_.clock.now().toString(Qt::ISODate);
-        reply.timeAccepted = reply.timeSent;
-        reply.messageUuid = QStringLiteral("uuid-") + tag;
-        return reply;
-    };
+    // The real fiscal library, sending to the day's local EET service.
+    sender_ = fiscal::directSender(st_.ws);
+}
+
+void Clerk::setServiceMode() {
+    const ServiceMode mode = setup_.faults ? pickServiceMode(rng_) : ServiceMode();
+    writeServiceSettings(setup_.dir, setup_.eetUrl, setup_.index, mode);
+    if (!mode.healthy())
+        log_.fault(QStringLiteral("EET service: ") + mode.name);
 }
 
 Result Clerk::run(const QString& kind, const std::function<void()>& work, bool saving, QString* message) {
@@ -273,6 +266,24 @@ void Clerk::deleteCharge() {
 }
 
 void Clerk::close() {
+    // As the window: unsent sales are offered for sending again, and the
+    // clerk mostly agrees.
+    int unsent = 0;
+    try {
+        unsent = fiscal::eet_neodeslane(st_.ws);
+    } catch (const DbError&) {
+    }
+    if (unsent > 0 && rng_.chance(0.7)) {
+        setServiceMode();
+        fiscal::Resending sent;
+        QString message;
+        const Result r = run(
+            QStringLiteral("send again at closing"), [&] { sent = fiscal::eet_odeslat_vse(st_.ws, sender_); },
+            false, &message);
+        if (r == Result::Ok)
+            message = QStringLiteral("%1 registered, %2 left").arg(sent.registered).arg(sent.left);
+        log_.op(QStringLiteral("send again at closing"), r, message);
+    }
     // A closing the server refused leaves the module open: the clerk closes
     // it again a little later (a restarting server takes a few seconds).
     Result r = Result::Failed;

@@ -40,6 +40,8 @@ private:
     // As the window: a save whose outcome is still unknown is read back
     // before the next opening; true when that was the clerk's step.
     bool readBackUnknownSave();
+    // How the EET service treats the next sendings, chosen by the seed.
+    void setServiceMode();
 
     // Runs the program's part of an operation with the faults armed;
     // InputError is a refusal, DbError a failure, both with their message.

@@ -41,6 +41,7 @@ void Clerk::save() {
     }
     if (rows.isEmpty())
         return;
+    setServiceMode();
     const bool card = rng_.chance(0.4);
     const QString karta = card ? QStringLiteral("A") : QStringLiteral("N");
     const settlement::SaveRequest request{card, stay_.from.value_or(QDate()), stay_.to, price_,

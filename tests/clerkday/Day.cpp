@@ -2,6 +2,8 @@
 
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "eet/eetdll/tests/LocalService.h"
+#include "tests/clerkday/FiscalChecks.h"
 #include "tests/clerkday/Hotel.h"
 #include "tests/clerkday/Invariants.h"
 #include "tests/clerkday/Ledger.h"
@@ -89,25 +91,28 @@ int runSeed(const DayOptions& o, quint64 seed, const QDeadlineTimer& deadline, Q
                  faults.mayTouchServer() ? QStringLiteral(", server paused and restarted") : QString());
     out << heading << '\n';
     out.flush();
-
-    for (int round = 1; (o.rounds == 0 || round <= o.rounds) && (round == 1 || !deadline.hasExpired());
-         ++round) {
-        const RoundOutcome outcome = runRound({o, seed, round, roundStart(seed, round), noAutoValueOnZero,
-                                               seedDir, db, writer, faults, report, ledger});
+    // The day's own EET service; what it accepted is its log.
+    const QString serviceLog = QDir(seedDir).filePath(QStringLiteral("eet-service.jsonl"));
+    LocalService service;
+    if (!service.start(serviceLog))
+        qFatal("the local EET service does not start: %s", qPrintable(service.error()));
+    const auto check = [&](int round, const RoundOutcome& outcome, bool final) {
         const Books books = readBooksPatiently(db);
         QList<Violation> found;
-        for (const QString& name : {kBillNumbers, kCharges, kJournal, kInvoices, kWorkTables, kWorkersEnd})
+        for (const QString& name : {kBillNumbers, kCharges, kJournal, kInvoices, kWorkTables, kWorkersEnd,
+                                    kFirstSendings, kFiksIssued, kAcceptedRecorded, kRegisteredAtEnd})
             report.checked(name);
         found += checkBillNumbers(books);
         found += ledger.checkCharges(books.charges);
         found += checkJournal(books, rooms);
         found += checkInvoices(books, ledger, &invoicedSeen);
         found += checkWorkTables(books, outcome.closed);
+        found += checkFiscal(books, readServiceLog(serviceLog), final);
         found += outcome.abnormal;
         const QList<Violation> fresh = report.violations(seed, round, found);
-        out << QStringLiteral("seed %1 round %2: %3; violations: %4 (%5 new)\n")
+        out << QStringLiteral("seed %1 %2: %3; violations: %4 (%5 new)\n")
                    .arg(seed)
-                   .arg(round)
+                   .arg(final ? QStringLiteral("final closing") : QStringLiteral("round %1").arg(round))
                    .arg(summary(books))
                    .arg(found.size())
                    .arg(fresh.size());
@@ -115,7 +120,23 @@ int runSeed(const DayOptions& o, quint64 seed, const QDeadlineTimer& deadline, Q
             out << "  VIOLATION seed " << seed << " round " << round << " [" << v.invariant << "] " << v.row
                 << '\n';
         out.flush();
+    };
+
+    int last = 0;
+    for (int round = 1; (o.rounds == 0 || round <= o.rounds) && (round == 1 || !deadline.hasExpired());
+         ++round) {
+        const RoundOutcome outcome =
+            runRound({o, seed, round, roundStart(seed, round), noAutoValueOnZero, seedDir, db, writer, faults,
+                      report, ledger, service.httpsUrl()});
+        check(round, outcome, false);
+        last = round;
     }
+    // The day ends with a closing while the service is healthy: then every
+    // sale must be registered.
+    const RoundOutcome closing =
+        runRound({o, seed, last + 1, roundStart(seed, last + 1), noAutoValueOnZero, seedDir, db, writer,
+                  faults, report, ledger, service.httpsUrl(), true});
+    check(last + 1, closing, true);
     report.print(out, heading);
     return report.violationCount();
 }

@@ -119,15 +119,19 @@ QList<Violation> checkBillNumbers(const Books& books) {
                                    .arg(it.key(), setText(otherTypes.value(it.key())))});
     }
     QMap<QString, QSet<QString>> codes; // bill → bkp of its registrations
+    QMap<QString, int> sales;           // bill → its registrations so far, by id
     for (const QVariantMap& e : books.registrations) {
         const QString number = e.value(QStringLiteral("uctenka_cislo")).toString();
         codes[number].insert(e.value(QStringLiteral("bkp")).toString());
+        ++sales[number];
         const QString date = dateText(e.value(QStringLiteral("dat_trzby")));
         if (!bills.contains(number))
             found.append(
                 {kBillNumbers, QStringLiteral("eet: registration id %1 of number %2, which is no bill")
                                    .arg(e.value(QStringLiteral("id")).toString(), number)});
-        else if (date != dateOf.value(number))
+        // The bill's first sale is dated the bill date; a later one (rows
+        // added by a correction) the moment it was saved.
+        else if (sales.value(number) == 1 ? date != dateOf.value(number) : date < dateOf.value(number))
             found.append(
                 {kBillNumbers,
                  QStringLiteral("eet: registration id %1 of bill %2 is dated %3, the bill %4")

@@ -97,10 +97,11 @@ RoundOutcome runRound(const RoundContext& c) {
     Rng rng(c.seed, 0x80D, quint64(c.round));
     Rng posting(c.seed, 0x3417E, quint64(c.round));
     QEventLoop loop;
-    std::vector<Running> workers(size_t(o.workstations));
-    int remaining = o.workstations;
+    const int count = c.final ? 1 : o.workstations;
+    std::vector<Running> workers(static_cast<size_t>(count));
+    int remaining = count;
     const QProcessEnvironment env = workerEnvironment();
-    for (int w = 0; w < o.workstations; ++w) {
+    for (int w = 0; w < count; ++w) {
         Running& r = workers[size_t(w)];
         r.setup.index = w;
         r.setup.seed = c.seed;
@@ -111,7 +112,9 @@ RoundOutcome runRound(const RoundContext& c) {
         r.setup.ivc = o.ivc;
         r.setup.start = c.start;
         r.setup.noAutoValueOnZero = c.noAutoValueOnZero;
-        r.setup.faults = o.faults;
+        r.setup.faults = o.faults && !c.final;
+        r.setup.eetUrl = c.eetUrl;
+        r.setup.final = c.final;
         r.stderrPath = QDir(c.seedDir).filePath(QStringLiteral("w%1-r%2.stderr").arg(w).arg(c.round));
         QDir().mkpath(r.setup.dir);
         r.process = std::make_unique<QProcess>();
@@ -138,8 +141,10 @@ RoundOutcome runRound(const RoundContext& c) {
     poster.setInterval(rng.range(150, 400));
     QObject::connect(&poster, &QTimer::timeout, &loop,
                      [&] { c.writer.step(posting, c.start.addSecs(++posted)); });
-    poster.start();
-    scheduleOutsideFaults(c, rng, loop, workers);
+    if (!c.final) {
+        poster.start();
+        scheduleOutsideFaults(c, rng, loop, workers);
+    }
     QTimer::singleShot(o.roundTimeoutSeconds * 1000, &loop, [&workers] {
         for (Running& r : workers)
             if (r.process->state() != QProcess::NotRunning) {

@@ -30,6 +30,10 @@ struct RoundContext {
     ServerFaults& faults;
     Report& report;
     Ledger& ledger;
+    QString eetUrl; // the day's local EET service
+    // The day's last closing: one workstation sends again what is unsent,
+    // the service healthy; nobody else works and no fault is dealt.
+    bool final = false;
 };
 
 struct RoundOutcome {

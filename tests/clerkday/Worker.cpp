@@ -3,8 +3,11 @@
 #include "app/Startup.h"
 #include "db/DbError.h"
 #include "db/NamedLock.h"
+#include "eet/Registration.h"
+#include "settlement/Close.h"
 #include "tests/clerkday/Clerk.h"
 #include "tests/clerkday/Events.h"
+#include "tests/clerkday/ServiceModes.h"
 #include "tests/clerkday/WorkerFaults.h"
 #include "tests/support/TestDatabase.h"
 
@@ -30,7 +33,9 @@ QStringList workerArguments(const WorkerSetup& s) {
             QStringLiteral("--ivc"),    s.ivc,
             QStringLiteral("--start"),  s.start.toString(Qt::ISODate),
             QStringLiteral("--naz"),    s.noAutoValueOnZero ? QStringLiteral("1") : QStringLiteral("0"),
-            QStringLiteral("--faults"), s.faults ? QStringLiteral("1") : QStringLiteral("0")};
+            QStringLiteral("--faults"), s.faults ? QStringLiteral("1") : QStringLiteral("0"),
+            QStringLiteral("--eet"),    s.eetUrl,
+            QStringLiteral("--final"),  s.final ? QStringLiteral("1") : QStringLiteral("0")};
 }
 
 WorkerSetup workerSetupFrom(const QStringList& a) {
@@ -46,6 +51,8 @@ WorkerSetup workerSetupFrom(const QStringList& a) {
     s.start = QDateTime::fromString(value("--start"), Qt::ISODate);
     s.noAutoValueOnZero = value("--naz") == QStringLiteral("1");
     s.faults = value("--faults") == QStringLiteral("1");
+    s.eetUrl = value("--eet");
+    s.final = value("--final") == QStringLiteral("1");
     return s;
 }
 
@@ -66,6 +73,35 @@ void prepareProgramDirectory(const WorkerSetup& s) {
     const QString ivc = QDir(s.dir).filePath(QStringLiteral("ivc"));
     if (!QFileInfo::exists(ivc) && !QFile::link(s.ivc, ivc))
         qFatal("cannot place the invoicing program in %s", qPrintable(s.dir));
+    placeFiscalLibrary(s.dir);
+    writeServiceSettings(s.dir, s.eetUrl, s.index, ServiceMode());
+}
+
+// The day's last closing at this workstation: what is unsent is sent again
+// while the service answers, then the module closes.
+int closeTheDay(Station& st, EventLog& log) {
+    Result r = Result::Ok;
+    QString message;
+    for (int pass = 0; pass < 3; ++pass) {
+        try {
+            const fiscal::Resending sent = fiscal::eet_odeslat_vse(st.ws, fiscal::directSender(st.ws));
+            message = QStringLiteral("%1 registered, %2 left %3")
+                          .arg(sent.registered)
+                          .arg(sent.left)
+                          .arg(sent.stoppedBecause + sent.notices.join(u' '));
+            r = sent.left == 0 ? Result::Ok : Result::Failed;
+            if (sent.left == 0)
+                break;
+        } catch (const DbError& e) {
+            r = Result::Failed;
+            message = e.message();
+        }
+        QThread::msleep(500);
+    }
+    log.op(QStringLiteral("final sending again"), r, message);
+    settlement::dropWorkTable(st.ws);
+    settlement::disconnect(st.ws);
+    return 0;
 }
 
 // The server mode under test is the session's own, set again whenever the
@@ -136,6 +172,10 @@ int runWorker(const WorkerSetup& s) {
     st.clock.current = s.start.addSecs(s.index * 13);
     if (!connectStation(st, s, log))
         return 3;
+    if (!st.ws.eetLib.load(s.dir))
+        qFatal("the fiscal library does not load: %s", qPrintable(st.ws.eetLib.loadError()));
+    if (s.final)
+        return closeTheDay(st, log);
     WorkerFaults faults(st.ws.mshotel, log, s.faults);
     Clerk clerk(st, s, log, faults);
     qint64 session = 0;

@@ -27,6 +27,10 @@ struct WorkerSetup {
     QDateTime start; // of the round: the workstation's clock starts there
     bool noAutoValueOnZero = false;
     bool faults = true;
+    QString eetUrl; // the local EET service
+    // The day's last closing: only the unsent sales sent again, the service
+    // healthy, no faults.
+    bool final = false;
 };
 
 // The seams and the workstation of one process.

@@ -2,7 +2,8 @@
 # The clerk's day, long: two or three workstations as processes of their own,
 # the suite's other modules posting, faults dealt (lost answers, dropped and
 # killed connections, delays, and here also the server paused and
-# restarted), the books checked after every round, a table at the end.
+# restarted; the local EET service misbehaving), the books checked after
+# every round and after a final closing, a table at the end.
 #
 #   scripts/clerk-day.sh --seed S --minutes M [--workstations N] [--port P] [clerk_day options]
 #
@@ -44,6 +45,8 @@ create_db_user "$dbdir" test-heslo
 export NOCLEX_TEST_DB_HOST=127.0.0.1 NOCLEX_TEST_DB_PORT=$port
 export NOCLEX_TEST_DB_USER=noclex NOCLEX_TEST_DB_PASSWORD=test-heslo
 export QT_QPA_PLATFORM=offscreen
+# The local EET service is on this computer: never through a proxy.
+export NO_PROXY=127.0.0.1,localhost no_proxy=127.0.0.1,localhost
 
 cd "$bdir/tests/clerkday"
 ./clerk_day --seed "$seed" --minutes "$minutes" --workstations "$workstations" \

@@ -7,8 +7,8 @@
 
 namespace barcode {
 
-// The 14 digits carkod stands for; "" for a text longer than 10 characters;
-// nothing when it is not a whole number in the signed 32-bit range.
+// The 14 digits carkod stands for; nothing when it is longer than 10
+// characters or not a whole number from 0 to 2147483647.
 std::optional<QString> prev_ckt(const QString& carkod);
 
 // The barcode of those digits, 50 pixels high (zint draws wide bars three

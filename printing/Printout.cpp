@@ -68,10 +68,13 @@ QList<report::Row> prepareBill(Workstation& ws, BillForm& form, const Pass& pass
     const bool czech = language == Language::Czech;
     // The amount is read before anything is written.
     double amount = 0;
-    const bool foreign = choice.currency >= 0 && choice.currency < 4;
-    if (foreign && !money::parseAmount(choice.amount, &amount))
+    const bool chosen = choice.currency >= 0 && choice.currency < 4;
+    if (chosen && !money::parseAmount(choice.amount, &amount))
         throw InputError(QStringLiteral("Částka v cizí měně \"") + choice.amount +
                          QStringLiteral("\" není číslo; platba nebyla zapsána."));
+    // A currency chosen with nothing paid in it is no foreign payment: the
+    // bill's crowns stay in the journal.
+    const bool foreign = chosen && amount != 0;
 
     const Identity& id = ws.identity;
     form.setText(QStringLiteral("QRLabel15"), id.Item0);
@@ -79,15 +82,17 @@ QList<report::Row> prepareBill(Workstation& ws, BillForm& form, const Pass& pass
     form.setText(QStringLiteral("QRLabel17"), id.Item2);
     form.setText(QStringLiteral("QRLabel24"), id.Item3 + u' ' + id.Item4);
     form.setText(QStringLiteral("QRLabel20"), pass.kdo);
-    form.setText(QStringLiteral("QRLabel18"), id.suiEdit7_Text.isEmpty() ? QString()
-                                                                        : QStringLiteral("IČO: ") + id.suiEdit7_Text +
-                                                                              QStringLiteral(" DIČ: ") + id.suiEdit8_Text);
+    form.setText(QStringLiteral("QRLabel18"), id.suiEdit7_Text.isEmpty()
+                                                  ? QString()
+                                                  : QStringLiteral("IČO: ") + id.suiEdit7_Text +
+                                                        QStringLiteral(" DIČ: ") + id.suiEdit8_Text);
     form.setText(QStringLiteral("QRLabel19"), id.suiEdit9_Text);
     const QString advance = language == Language::English  ? QStringLiteral("( - advance: ")
                             : language == Language::German ? QStringLiteral("( - Vorschuss: ")
                                                            : QStringLiteral("( - záloha: ");
     form.setText(QStringLiteral("QRLabel25"),
-                 pass.zaloha != 0 ? advance + QString::number(pass.zaloha) + QStringLiteral(" Kč )") : QString());
+                 pass.zaloha != 0 ? advance + QString::number(pass.zaloha) + QStringLiteral(" Kč )")
+                                  : QString());
 
     QString receipt;
     bool writePayment = false;
@@ -107,8 +112,9 @@ QList<report::Row> prepareBill(Workstation& ws, BillForm& form, const Pass& pass
         writePayment = !receipt.isEmpty();
     } else {
         form.setText(QStringLiteral("QRLabel8"), !pass.cislouctu.isEmpty() ? pass.cislouctu
-                                                 : language == Language::English ? QStringLiteral("Preliminary clearance")
-                                                                                 : QStringLiteral("Vorrechnung"));
+                                                 : language == Language::English
+                                                     ? QStringLiteral("Preliminary clearance")
+                                                     : QStringLiteral("Vorrechnung"));
         writePayment = !pass.cislouctu.isEmpty();
     }
 

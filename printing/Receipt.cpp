@@ -44,6 +44,16 @@ QString shortDate(const QDate& d) {
     return d.isValid() ? d.toString(QStringLiteral("d.M.yyyy")) : QString();
 }
 
+// A control character in a text (a carriage return pasted into a charge,
+// an escape posted by another module) would be a command to the receipt
+// printer or split a line of the file: every one becomes a blank.
+QString printable(QString line) {
+    for (QChar& c : line)
+        if (c.category() == QChar::Other_Control)
+            c = u' ';
+    return line;
+}
+
 } // namespace
 
 QString copied(const QString& text) {
@@ -56,7 +66,8 @@ QString copied(const QString& text) {
 QStringList itemLines(const QString& rawText, double celkem) {
     QString text = copied(rawText);
     static const QRegularExpression zu(QStringLiteral(" ZU "), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression parking(QStringLiteral("Parkovné auto"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression parking(QStringLiteral("Parkovné auto"),
+                                            QRegularExpression::CaseInsensitiveOption);
     text.replace(zu, QStringLiteral(" ZU:"));
     const QStringList parts = text.split(u',');
     const QString a0 = parts.value(0);
@@ -75,25 +86,32 @@ QStringList itemLines(const QString& rawText, double celkem) {
 }
 
 QStringList lines(const Input& in) {
-    QStringList l{QStringLiteral("2# "), QStringLiteral("2# "), QStringLiteral("3#") + copied(in.item0),
+    QStringList l{QStringLiteral("2# "),
+                  QStringLiteral("2# "),
+                  QStringLiteral("3#") + copied(in.item0),
                   QStringLiteral("1#") + (in.companyNumber.isEmpty()
                                               ? QString()
                                               : QStringLiteral("IČO: ") + copied(in.companyNumber) +
                                                     QStringLiteral(" DIČ: ") + copied(in.vatNumber)),
-                  QStringLiteral("1#") + copied(in.item3), QStringLiteral("1# "), QStringLiteral("3#VYUČTOVÁNÍ POBYTU"),
-                  QStringLiteral("2#") + copied(in.kdo.section(u',', 0, 0)), QStringLiteral("1# ")};
+                  QStringLiteral("1#") + copied(in.item3),
+                  QStringLiteral("1# "),
+                  QStringLiteral("3#VYUČTOVÁNÍ POBYTU"),
+                  QStringLiteral("2#") + copied(in.kdo.section(u',', 0, 0)),
+                  QStringLiteral("1# ")};
     if (in.journal.found)
         l << QStringLiteral("1#Daňový doklad;") + in.billNumber;
     const qint64 nights = in.from.isValid() && in.to.isValid() ? std::llabs(in.from.daysTo(in.to)) : 0;
-    l << QStringLiteral("1#") + shortDate(in.from) + u'-' + shortDate(in.to) + u';' + QString::number(nights) +
-             QStringLiteral(" nocí")
+    l << QStringLiteral("1#") + shortDate(in.from) + u'-' + shortDate(in.to) + u';' +
+             QString::number(nights) + QStringLiteral(" nocí")
       << QStringLiteral("1# ")
-      << QStringLiteral("2#Ubytování;") + (in.modul == QStringLiteral("HOTEL") ? copied(in.room) : QStringLiteral("KEMP"))
+      << QStringLiteral("2#Ubytování;") +
+             (in.modul == QStringLiteral("HOTEL") ? copied(in.room) : QStringLiteral("KEMP"))
       << QStringLiteral("1# ") << kRule;
     double high = 0, highVat = 0, low = 0, lowVat = 0, zero = 0, total = 0;
     QString lastFik;
     for (const QVariantMap& row : in.items) {
-        l << itemLines(row.value(QStringLiteral("text")).toString(), row.value(QStringLiteral("celkem")).toDouble());
+        l << itemLines(row.value(QStringLiteral("text")).toString(),
+                       row.value(QStringLiteral("celkem")).toDouble());
         high += row.value(QStringLiteral("celkem_23")).toDouble();
         highVat += row.value(QStringLiteral("dan_23")).toDouble();
         low += row.value(QStringLiteral("celkem_5")).toDouble();
@@ -103,7 +121,9 @@ QStringList lines(const Input& in) {
         lastFik = row.value(QStringLiteral("fik")).toString();
     }
     const QString mask = QStringLiteral("####0.00");
-    l << kRule << QStringLiteral("3#;Celkem: ") + QString::number(qint64(money::roundHalfEven(total))) + QStringLiteral(" Kč")
+    l << kRule
+      << QStringLiteral("3#;Celkem: ") + QString::number(qint64(money::roundHalfEven(total))) +
+             QStringLiteral(" Kč")
       << QStringLiteral("1# ") << QStringLiteral("2#;Rekapitulace DPH")
       << QStringLiteral("1#;Základ vyšší: ") + formats::formatFloat(mask, high - highVat)
       << QStringLiteral("1#;DPH vyšší: ") + formats::formatFloat(mask, highVat)
@@ -119,9 +139,11 @@ QStringList lines(const Input& in) {
         for (int i = 0; i < 6; ++i)
             l << QStringLiteral("0#") + in.journal.pkp.mid(i * 60, 60);
     }
-    l << QStringLiteral("0#BKP: ") + in.journal.bkp << QStringLiteral("0#") + in.journal.till << QStringLiteral("2# ")
-      << QStringLiteral("1#Dekujeme za Vasi navstevu!")
+    l << QStringLiteral("0#BKP: ") + in.journal.bkp << QStringLiteral("0#") + in.journal.till
+      << QStringLiteral("2# ") << QStringLiteral("1#Dekujeme za Vasi navstevu!")
       << QStringLiteral("1#") + in.now.toString(QStringLiteral("dd.MM.yyyy  hh:mm:ss"));
+    for (QString& line : l)
+        line = printable(line);
     return l;
 }
 
@@ -188,7 +210,8 @@ QString buildReceiptFile(Workstation& ws, const QDate& from, const QDate& to, co
 }
 
 bool printout(Workstation& ws, const QString& fileName) {
-    const int number = ProfileFile(ws.ownSettingsPath()).readInteger(QStringLiteral("TForm1"), QStringLiteral("Tiskarna"), 0);
+    const int number = ProfileFile(ws.ownSettingsPath())
+                           .readInteger(QStringLiteral("TForm1"), QStringLiteral("Tiskarna"), 0);
     if (number == 0) {
         ws.oznam.showText(QStringLiteral("Vyberte tiskárnu pro účtenky!"));
         return false;
@@ -198,11 +221,12 @@ bool printout(Workstation& ws, const QString& fileName) {
     const QStringList installed = ws.seams.rawPrinter->printers();
     if (number < 1 || number > installed.size())
         throw InputError(QStringLiteral("Zvolená tiskárna účtenek č. ") + QString::number(number) +
-                         QStringLiteral(" už není nainstalována (nainstalováno: ") + QString::number(installed.size()) +
-                         QStringLiteral("). Vyberte tiskárnu znovu."));
+                         QStringLiteral(" už není nainstalována (nainstalováno: ") +
+                         QString::number(installed.size()) + QStringLiteral("). Vyberte tiskárnu znovu."));
     QFile file(QDir(ws.programDir).filePath(fileName));
     if (!file.open(QIODevice::ReadOnly))
-        throw InputError(QStringLiteral("Soubor ") + fileName + QStringLiteral(" nelze přečíst: ") + file.errorString());
+        throw InputError(QStringLiteral("Soubor ") + fileName + QStringLiteral(" nelze přečíst: ") +
+                         file.errorString());
     QList<QByteArray> lineList = file.readAll().split('\n');
     if (!lineList.isEmpty() && lineList.last().isEmpty())
         lineList.removeLast();
@@ -228,8 +252,9 @@ void runReceiptProgram(Workstation& ws, const QString& documentNumber) {
     if (!ws.seams.externalProgram)
         throw InputError(QStringLiteral("Spouštění programu pro tisk účtenek není k dispozici."));
     QString error;
-    if (!ws.seams.externalProgram->run(QDir(ws.programDir).filePath(executableName(QStringLiteral("bonprint"))),
-                                       documentNumber + QStringLiteral(" /h"), true, &error))
+    if (!ws.seams.externalProgram->run(
+            QDir(ws.programDir).filePath(executableName(QStringLiteral("bonprint"))),
+            documentNumber + QStringLiteral(" /h"), true, &error))
         throw InputError(QStringLiteral("Program pro tisk účtenek nelze spustit: ") + error +
                          QStringLiteral("\nSoubor uctenka.txt je připraven v adresáři programu."));
 }

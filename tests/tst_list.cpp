@@ -9,6 +9,7 @@
 
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 class TestList : public QObject, public GuiTestBase {
@@ -47,7 +48,8 @@ private Q_SLOTS:
         viewer_.folder = dir_.path();
         testdb::resetHotel();
         testdb::exec(QStringLiteral(
-            "insert into re_zkasy (pokoj, text, celkem, celkem_0, celkem_23, dan_23, celkem_5, dan_5, cislouctu, "
+            "insert into re_zkasy (pokoj, text, celkem, celkem_0, celkem_23, dan_23, celkem_5, dan_5, "
+            "cislouctu, "
             "cisloz, datumuctu, kdo, karta, euro) values "
             "('101', 'a', 1000, 0, 0, 0, 1000, 47.62, '26062001', 1, '2026-03-03', 'Jan Novák', 'N', 40),"
             "('101', 'b', 121, 0, 121, 21, 0, 0, '26062001', 1, '2026-03-03', 'Jan Novák', 'N', 40),"
@@ -74,8 +76,9 @@ private Q_SLOTS:
         for (const QString& expected :
              {QStringLiteral("Seznam vydaných vyúčtování"), QStringLiteral("Od data: 03.03.2026"),
               QStringLiteral("Do data: 04.03.2026"), QStringLiteral("Dokl."), QStringLiteral("Snížená s."),
-              QStringLiteral("(40 €)"), QStringLiteral("1000.00"), QStringLiteral(".50"), QStringLiteral("1321.5"),
-              QStringLiteral("1621.5"), QStringLiteral("Petr Bílý"), QStringLiteral("952.38")})
+              QStringLiteral("(40 €)"), QStringLiteral("1000.00"), QStringLiteral(".50"),
+              QStringLiteral("1321.5"), QStringLiteral("1621.5"), QStringLiteral("Petr Bílý"),
+              QStringLiteral("952.38")})
             QVERIFY2(text.contains(expected), qPrintable(expected + u'\n' + text));
         QCOMPARE(text.count(QStringLiteral("062001")), 3);
         QVERIFY(!text.contains(QStringLiteral("26062001")));
@@ -110,8 +113,10 @@ private Q_SLOTS:
     void emptyLists_data() {
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
-        QTest::newRow("no bills") << "01.01.2026" << "31.01.2026";
-        QTest::newRow("from after to") << "04.03.2026" << "03.03.2026";
+        QTest::newRow("no bills") << "01.01.2026"
+                                  << "31.01.2026";
+        QTest::newRow("from after to") << "04.03.2026"
+                                       << "03.03.2026";
     }
     void emptyLists() {
         QFETCH(QString, from);
@@ -121,7 +126,10 @@ private Q_SLOTS:
         f.suiButton3->click();
         const QString text = pdfText(viewer_.files.first());
         QVERIFY(text.contains(QStringLiteral("Seznam vydaných vyúčtování")));
-        QVERIFY(text.contains(QStringLiteral("Celkem")));
+        // The summary's line: its caption with the sums (the column title
+        // "Celkem" stands among other titles, without amounts).
+        QVERIFY2(text.contains(QRegularExpression(QStringLiteral("(^|\\n)\\s*Celkem\\s[^\\n]*\\.00"))),
+                 qPrintable(text));
         QVERIFY(!text.contains(QStringLiteral("Novák")));
     }
 
@@ -138,7 +146,8 @@ private Q_SLOTS:
         choose(QString(), QStringLiteral("31.03.2026"));
         prompter_.expectMessages(1);
         f.suiButton3->click();
-        QCOMPARE(prompter_.messages.last().text, QStringLiteral("Zadejte obě data období tisku (dd.mm.rrrr)."));
+        QCOMPARE(prompter_.messages.last().text,
+                 QStringLiteral("Zadejte obě data období tisku (dd.mm.rrrr)."));
         QCOMPARE(viewer_.files.size(), 1);
     }
 };

@@ -1,7 +1,7 @@
 #include "printing/BillForm.h"
 
-#include "printing/Barcode.h"
 #include "core/Formats.h"
+#include "printing/Barcode.h"
 
 #include <QDate>
 
@@ -23,7 +23,7 @@ QFont font(const QString& family, double points, bool bold = false, bool italic 
     QString face = family;
     if (!QFontDatabase::hasFamily(face))
         face = family == QStringLiteral("Times New Roman") ? QStringLiteral("DejaVu Serif")
-                                                            : QStringLiteral("DejaVu Sans");
+                                                           : QStringLiteral("DejaVu Sans");
     QFont f(face);
     f.setPointSizeF(points);
     f.setBold(bold);
@@ -44,6 +44,9 @@ Element label(const QString& name, QRectF mm, const QFont& f, const QString& tex
     e.font = f;
     e.text = text;
     e.align = align;
+    // The stand-in faces are wider than the ones the form was drawn for: a
+    // text that does not fit its box is set smaller rather than run out.
+    e.shrinkToFit = true;
     return e;
 }
 
@@ -63,41 +66,79 @@ double num(const Row& row, const char* field) {
 }
 
 struct Texts {
-    QString title, permitTitle, permitCaption, nights, advance, total, signature, thanks;
-    QStringList headers, footers; // U, M, S, R, P
+    QString title, permitTitle, permitCaption, nights, advance, total, signature, thanks, notice;
+    QStringList headers, footers;     // U, M, S, R, P
+    QString otherHeader, otherFooter; // a type that is none of the five
 };
 
 Texts textsOf(Language language) {
     switch (language) {
     case Language::English:
-        return {QStringLiteral("Clearance of room"), QStringLiteral("Entry permit"), QStringLiteral("Entry permit in days:"),
-                QStringLiteral(" n."), QStringLiteral("( - advance: "), QStringLiteral("Total bill"),
+        return {QStringLiteral("Clearance of room"),
+                QStringLiteral("Entry permit"),
+                QStringLiteral("Entry permit in days:"),
+                QStringLiteral(" n."),
+                QStringLiteral("( - advance: "),
+                QStringLiteral("Total bill"),
                 QStringLiteral("stamp, signature"),
                 QStringLiteral("Thank you for your visit and wish you nice way home."),
+                QStringLiteral("Bill issued by the Noclex program."),
                 {QStringLiteral("Accommodation"), QStringLiteral("Charges"), QStringLiteral("Services"),
                  QStringLiteral("Restaurant"), QStringLiteral("Reception")},
-                {QStringLiteral("Accommodation total"), QStringLiteral("Charges total"), QStringLiteral("Services total"),
-                 QStringLiteral("Restaurant total"), QStringLiteral("Reception total")}};
+                {QStringLiteral("Accommodation total"), QStringLiteral("Charges total"),
+                 QStringLiteral("Services total"), QStringLiteral("Restaurant total"),
+                 QStringLiteral("Reception total")},
+                QStringLiteral("Other"),
+                QStringLiteral("Other total")};
     case Language::German:
-        return {QStringLiteral("Rechnung"), QStringLiteral("Einfahrt zugelassen"),
-                QStringLiteral("Einfahrt zugelassen in den Tagen:"), QStringLiteral(" n."), QStringLiteral("( - Vorschuss: "),
-                QStringLiteral("SUMME"), QStringLiteral("Stempel, Unterschrift"),
+        return {QStringLiteral("Rechnung"),
+                QStringLiteral("Einfahrt zugelassen"),
+                QStringLiteral("Einfahrt zugelassen in den Tagen:"),
+                QStringLiteral(" n."),
+                QStringLiteral("( - Vorschuss: "),
+                QStringLiteral("SUMME"),
+                QStringLiteral("Stempel, Unterschrift"),
                 QStringLiteral("Wir danken für Ihnen Besuch und wünschen Ihnen engenehme Heimreise."),
+                QStringLiteral("Rechnung erstellt mit Noclex."),
                 {QStringLiteral("Unterkunft"), QStringLiteral("Abgaben"), QStringLiteral("Dienstes"),
                  QStringLiteral("Restaurant"), QStringLiteral("Rezeption")},
-                {QStringLiteral("Unterkunft Summe"), QStringLiteral("Abgaben Summe"), QStringLiteral("Dienstes Summe"),
-                 QStringLiteral("Restaurant Summe"), QStringLiteral("Rezeption Summe")}};
+                {QStringLiteral("Unterkunft Summe"), QStringLiteral("Abgaben Summe"),
+                 QStringLiteral("Dienstes Summe"), QStringLiteral("Restaurant Summe"),
+                 QStringLiteral("Rezeption Summe")},
+                QStringLiteral("Sonstiges"),
+                QStringLiteral("Sonstiges Summe")};
     case Language::Czech:
         break;
     }
-    return {QStringLiteral("Vyúčtování služeb"), QStringLiteral("Povolení ke vjezdu"),
-            QStringLiteral("Povolení ke vjezdu ve dnech:"), QStringLiteral(" nocí"), QStringLiteral("( - záloha: "),
-            QStringLiteral("CELKEM ÚČET"), QStringLiteral("razítko, podpis"),
+    return {QStringLiteral("Vyúčtování služeb"),
+            QStringLiteral("Povolení ke vjezdu"),
+            QStringLiteral("Povolení ke vjezdu ve dnech:"),
+            QStringLiteral(" nocí"),
+            QStringLiteral("( - záloha: "),
+            QStringLiteral("CELKEM ÚČET"),
+            QStringLiteral("razítko, podpis"),
             QStringLiteral("Děkujeme za Vaši návštěvu a přejeme příjemnou cestu domů."),
+            QStringLiteral("Vyúčtování vystavil program Noclex."),
             {QStringLiteral("Ubytování"), QStringLiteral("Poplatky"), QStringLiteral("Služby"),
              QStringLiteral("Restaurace"), QStringLiteral("Recepce")},
-            {QStringLiteral("Ubytování celkem"), QStringLiteral("Poplatky celkem"), QStringLiteral("Služby celkem"),
-             QStringLiteral("Restaurace celkem"), QStringLiteral("Recepce celkem")}};
+            {QStringLiteral("Ubytování celkem"), QStringLiteral("Poplatky celkem"),
+             QStringLiteral("Služby celkem"), QStringLiteral("Restaurace celkem"),
+             QStringLiteral("Recepce celkem")},
+            QStringLiteral("Ostatní"),
+            QStringLiteral("Ostatní celkem")};
+}
+
+// Where the barcode picture stands on the paper.
+QRectF barcodeBox(Language language) {
+    switch (language) {
+    case Language::English:
+        return {134.9, 6.6, 69.1, 13.2};
+    case Language::German:
+        return {137.6, 6.6, 66.4, 13.2};
+    case Language::Czech:
+        break;
+    }
+    return {140.2, 6.6, 63.8, 13.2};
 }
 
 int typeIndex(const QString& typ) {
@@ -126,8 +167,9 @@ QImage watermark() {
     return image;
 }
 
-const char* const kRecapitulation[] = {"QRLabel1", "QRLabel10", "QRLabel12", "QRLabel13", "QRLabel14", "QRLabel26",
-                                       "QRExpr3",  "QRExpr4",   "QRExpr5",   "QRExpr6",   "QRExpr7"};
+const char* const kRecapitulation[] = {"QRLabel1",  "QRLabel10", "QRLabel12", "QRLabel13",
+                                       "QRLabel14", "QRLabel26", "QRExpr3",   "QRExpr4",
+                                       "QRExpr5",   "QRExpr6",   "QRExpr7"};
 
 } // namespace
 
@@ -172,7 +214,13 @@ void BillForm::build() {
     buildSummary();
     buildPage();
     report_.beforeRun = [this](const Row& first) { QuickRepBeforePrint(first); };
-    report_.startPage = [this](int, const Row& current) { QuickRepStartPage(current); };
+    report_.startPage = [this](int page, const Row& current) {
+        // The Czech barcode stands beside the title band, which only the first
+        // page has: later pages start their rows at the top margin, under it.
+        if (language_ == Language::Czech)
+            report_.element(QStringLiteral("QRImage4"))->enabled = page == 1;
+        QuickRepStartPage(current);
+    };
 }
 
 void BillForm::buildTitle() {
@@ -181,14 +229,18 @@ void BillForm::buildTitle() {
     Band& b = report_.band(czech ? Band::Title : Band::PageHeader, QStringLiteral("QRBand1"),
                            language_ == Language::German ? 59.0 : 57.7);
     const auto right = Qt::AlignRight | Qt::AlignTop;
-    b.add(label(QStringLiteral("QRLabel15"), {0, 1.6, 106.1, 6}, tahoma(12, true)));
-    b.add(label(QStringLiteral("QRLabel24"), {0, 6.9, 106, 4}, tahoma(8)));
-    b.add(label(QStringLiteral("QRLabel16"), {0, 10.8, 106, 5}, tahoma(10)));
-    b.add(label(QStringLiteral("QRLabel17"), {0, 14.8, 106, 5}, tahoma(10)));
-    b.add(label(QStringLiteral("QRLabel18"), {0, 20.1, 106, 5}, tahoma(10)));
-    b.add(label(QStringLiteral("QRLabel19"), {0, 24.1, 106, 4}, tahoma(8)));
-    b.add(label(czech ? QStringLiteral("QRLabel28") : QStringLiteral("QRLabel1"),
-                czech ? QRectF(108.5, 10.8, 41.5, 5) : QRectF(105.8, 12.2, 44.2, 5), tahoma(10)));
+    // The establishment's lines end short of the code text and, for the two
+    // top lines that stand beside it, short of the barcode picture.
+    const QRectF codeText = czech ? QRectF(108.5, 10.8, 41.5, 5) : QRectF(105.8, 12.2, 44.2, 5);
+    const double beside = codeText.left() - 1;
+    const double besideBarcode = barcodeBox(language_).left() - report_.left - 1;
+    b.add(label(QStringLiteral("QRLabel15"), {0, 1.6, std::min(106.1, besideBarcode), 6}, tahoma(12, true)));
+    b.add(label(QStringLiteral("QRLabel24"), {0, 6.9, std::min(beside, besideBarcode), 4}, tahoma(8)));
+    b.add(label(QStringLiteral("QRLabel16"), {0, 10.8, beside, 5}, tahoma(10)));
+    b.add(label(QStringLiteral("QRLabel17"), {0, 14.8, beside, 5}, tahoma(10)));
+    b.add(label(QStringLiteral("QRLabel18"), {0, 20.1, beside, 5}, tahoma(10)));
+    b.add(label(QStringLiteral("QRLabel19"), {0, 24.1, beside, 4}, tahoma(8)));
+    b.add(label(czech ? QStringLiteral("QRLabel28") : QStringLiteral("QRLabel1"), codeText, tahoma(10)));
     if (czech) {
         Element w = label(QStringLiteral("QRImage2"), {4.0, 19.8, 132.3, 34.4}, tahoma(10));
         w.kind = Element::Image;
@@ -209,7 +261,7 @@ void BillForm::buildTitle() {
         const bool bill = Tag < 1;
         title->text = bill ? t.title + suffix : t.permitTitle;
         title->font.setPointSizeF(bill ? 20 : 40);
-        title->mm.setHeight(bill ? 9 : 16);
+        title->mm.setHeight(bill ? 9 : 17);
         for (const char* name : {"QRLabel8", "QRLabel4", "QRLabel20"})
             report_.element(QLatin1String(name))->enabled = bill;
         return true;
@@ -225,14 +277,20 @@ void BillForm::buildGroups() {
         if (Tag >= 1)
             return false;
         const int i = typeIndex(row.value(QStringLiteral("typ")).toString());
-        if (i >= 0)
-            caption.text = t.headers[i];
+        caption.text = i >= 0 ? t.headers[i] : t.otherHeader;
         return !isKemp(row);
     };
 
     Band& detail = report_.band(Band::Detail, QStringLiteral("QRBand2"), 3.7);
-    Element date = label(QStringLiteral("QRDBText1"), czech ? QRectF(0, 0, 20.9, 3.7) : QRectF(language_ == Language::English ? 9.8 : 8.5, 0, 25, 3.7),
-                         tahoma(8), {}, (czech ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
+    const double textStart = czech ? 26.7 : (language_ == Language::English ? 25.4 : 22.8);
+    const double amountEnd = czech ? 143.4 : (language_ == Language::English ? 138.1 : 136.8);
+    const double amountWidth = 24; // "99999999.99 Kč"
+    // The English and German date starts at the band's edge, as the Czech
+    // one does: from 9.8 (8.5) mm it had no room before the text. A date with
+    // a time of day is set smaller to fit.
+    Element date =
+        label(QStringLiteral("QRDBText1"), czech ? QRectF(0, 0, 20.9, 3.7) : QRectF(0, 0, textStart - 1, 3.7),
+              tahoma(8), {}, (czech ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
     date.kind = Element::Field;
     date.field = [](const Row& row) {
         const QDateTime when = row.value(QStringLiteral("datum")).toDateTime();
@@ -244,17 +302,19 @@ void BillForm::buildGroups() {
         return text;
     };
     Element& dateElement = detail.add(std::move(date));
-    Element text = label(QStringLiteral("QRDBText2"), {czech ? 26.7 : (language_ == Language::English ? 25.4 : 22.8), 0, 96.6, 3.7},
-                         tahoma(8));
+    // The text ends short of the widest amount.
+    Element text =
+        label(QStringLiteral("QRDBText2"),
+              {textStart, 0, std::min(96.6, amountEnd - amountWidth - 1 - textStart), 3.7}, tahoma(8));
     text.kind = Element::Field;
     text.field = [](const Row& row) { return row.value(QStringLiteral("text")).toString(); };
     detail.add(std::move(text));
-    const double amountEnd = czech ? 143.4 : (language_ == Language::English ? 138.1 : 136.8);
-    Element amount = label(QStringLiteral("QRDBText3"), {amountEnd - 40, 0, 40, 3.7}, tahoma(8), {},
-                           Qt::AlignRight | Qt::AlignTop);
+    Element amount = label(QStringLiteral("QRDBText3"), {amountEnd - amountWidth, 0, amountWidth, 3.7},
+                           tahoma(8), {}, Qt::AlignRight | Qt::AlignTop);
     amount.kind = Element::Field;
     amount.field = [](const Row& row) {
-        return formats::formatFloat(QStringLiteral("####0.00 Kč"), row.value(QStringLiteral("celkem")).toDouble());
+        return formats::formatFloat(QStringLiteral("####0.00 Kč"),
+                                    row.value(QStringLiteral("celkem")).toDouble());
     };
     detail.add(std::move(amount));
     detail.beforePrint = [this, &dateElement](const Row& row) {
@@ -265,16 +325,17 @@ void BillForm::buildGroups() {
     };
 
     Band& footer = report_.band(Band::GroupFooter, QStringLiteral("QRBand3"), 6.1);
-    Element& footerCaption = footer.add(label(QStringLiteral("QRLabel5"), {5.3, 0.3, 100, 5}, tahoma(10, true)));
+    Element& footerCaption =
+        footer.add(label(QStringLiteral("QRLabel5"), {5.3, 0.3, 100, 5}, tahoma(10, true)));
     const double end = czech ? report_.bandWidthMm() : 142.4;
-    footer.add(sum(QStringLiteral("QRExpr1"), {end - 50, 0.3, 50, 5}, tahoma(10, true),
-                   [](const Row& row) { return num(row, "celkem"); }, Element::Group));
+    footer.add(sum(
+        QStringLiteral("QRExpr1"), {end - 50, 0.3, 50, 5}, tahoma(10, true),
+        [](const Row& row) { return num(row, "celkem"); }, Element::Group));
     footer.beforePrint = [this, t, &footerCaption](const Row& row) {
         if (Tag >= 1)
             return false;
         const int i = typeIndex(row.value(QStringLiteral("typ")).toString());
-        if (i >= 0)
-            footerCaption.text = t.footers[i];
+        footerCaption.text = i >= 0 ? t.footers[i] : t.otherFooter;
         return !isKemp(row);
     };
 }
@@ -291,8 +352,9 @@ void BillForm::buildSummary() {
     b.add(label(QStringLiteral("QRLabel25"), czech ? QRectF(29.4, top, 80.7, 5) : QRectF(22.8, top, 80.7, 5),
                 tahoma(10, true), {}, Qt::AlignHCenter | Qt::AlignTop));
     const double totalEnd = czech ? width : 142.4;
-    Element& total = b.add(sum(QStringLiteral("QRExpr2"), {totalEnd - 50, top, 50, 5}, tahoma(10, true),
-                               [](const Row& row) { return num(row, "celkem"); }, Element::Whole));
+    Element& total = b.add(sum(
+        QStringLiteral("QRExpr2"), {totalEnd - 50, top, 50, 5}, tahoma(10, true),
+        [](const Row& row) { return num(row, "celkem"); }, Element::Whole));
     if (czech) // the Czech total is what is left to pay
         total.finish = [](double s, const Row& row) { return s - num(row, "zaloha"); };
     b.add(label(QStringLiteral("cizi"), czech ? QRectF(0, 6.1, width, 5) : QRectF(141.9 - 80, 8.7, 80, 5),
@@ -313,7 +375,8 @@ void BillForm::buildSummary() {
     b.add(std::move(line));
     if (czech) {
         b.add(label(QStringLiteral("QRLabel9"), {0, 27.3, width, 4}, tahoma(8), t.signature, right));
-        b.add(label(QStringLiteral("QRLabel1"), {1.3, 27.8, 50, 5}, tahoma(10), QStringLiteral("Rekapitulace DPH")));
+        b.add(label(QStringLiteral("QRLabel1"), {1.3, 27.8, 50, 5}, tahoma(10),
+                    QStringLiteral("Rekapitulace DPH")));
         struct Line {
             const char *caption, *base, *dph, *vat;
             double top;
@@ -322,50 +385,58 @@ void BillForm::buildSummary() {
         };
         const Line lines[] = {
             {"QRLabel10", "QRExpr3", "QRLabel13", "QRExpr4", 33.1, QStringLiteral("Základ DPH snížené:"),
-             [](const Row& r) { return num(r, "celkem_5") - num(r, "dan_5"); }, [](const Row& r) { return num(r, "dan_5"); }},
+             [](const Row& r) { return num(r, "celkem_5") - num(r, "dan_5"); },
+             [](const Row& r) { return num(r, "dan_5"); }},
             {"QRLabel12", "QRExpr5", "QRLabel14", "QRExpr6", 38.4, QStringLiteral("Základ DPH základní:"),
              [](const Row& r) { return num(r, "celkem_23") - num(r, "dan_23"); },
              [](const Row& r) { return num(r, "dan_23"); }},
             {"QRLabel26", "QRExpr7", nullptr, nullptr, 43.7, QStringLiteral("Základ bez DPH:"),
              [](const Row& r) { return num(r, "celkem_0"); }, nullptr}};
+        // The captions keep their place (set a little smaller where they do
+        // not fit); the amounts' columns are wider than drawn, for eight
+        // digits, and "DPH:" and the VAT follow them with a gap.
         for (const Line& l : lines) {
             b.add(label(QLatin1String(l.caption), {0, l.top, 36.0, 5}, tahoma(10), l.text, right));
-            b.add(sum(QLatin1String(l.base), {37.0, l.top + 0.6, 20.6, 5}, tahoma(8, true), l.baseOf, Element::Whole));
+            b.add(sum(QLatin1String(l.base), {37.0, l.top + 0.6, 26.0, 5}, tahoma(8, true), l.baseOf,
+                      Element::Whole));
             if (l.dph) {
-                b.add(label(QLatin1String(l.dph), {59.5, l.top, 9.3, 5}, tahoma(10), QStringLiteral("DPH:"), right));
-                b.add(sum(QLatin1String(l.vat), {68.8, l.top + 0.6, 17.5, 5}, tahoma(8, true), l.vatOf, Element::Whole));
+                b.add(label(QLatin1String(l.dph), {64.5, l.top, 9.3, 5}, tahoma(10), QStringLiteral("DPH:"),
+                            right));
+                b.add(sum(QLatin1String(l.vat), {75.0, l.top + 0.6, 26.0, 5}, tahoma(8, true), l.vatOf,
+                          Element::Whole));
             }
         }
         b.add(label(QStringLiteral("QRSysData1"), {0, 48.4, 120, 4}, tahoma(8, true)));
         b.add(label(QStringLiteral("QRLabel27"), {0, 51.6, 120, 4}, tahoma(8, true)));
-        b.add(label(QStringLiteral("QRLabel11"), {0, 56.1, width, 5}, font(QStringLiteral("Times New Roman"), 12, false, true),
-                    t.thanks, right));
+        b.add(label(QStringLiteral("QRLabel11"), {0, 56.1, width, 5},
+                    font(QStringLiteral("Times New Roman"), 12, false, true), t.thanks, right));
     } else {
         const bool english = language_ == Language::English;
-        b.add(label(QStringLiteral("QRSysData1"), {english ? 93.1 : 95.8, english ? 31.0 : 31.8, 30, 4}, tahoma(8)));
-        b.add(label(QStringLiteral("QRLabel10"), {english ? 128.9 : 123.0, english ? 31.0 : 31.8, 40, 4}, tahoma(8),
-                    t.signature));
-        b.add(label(QStringLiteral("QRLabel11"), {0, 36.2, width, 5}, font(QStringLiteral("Times New Roman"), 12, false, true),
-                    t.thanks, right));
+        b.add(label(QStringLiteral("QRSysData1"), {english ? 93.1 : 95.8, english ? 31.0 : 31.8, 30, 4},
+                    tahoma(8)));
+        b.add(label(QStringLiteral("QRLabel10"), {english ? 128.9 : 123.0, english ? 31.0 : 31.8, 40, 4},
+                    tahoma(8), t.signature));
+        b.add(label(QStringLiteral("QRLabel11"), {0, 36.2, width, 5},
+                    font(QStringLiteral("Times New Roman"), 12, false, true), t.thanks, right));
     }
     Band& footer = report_.band(Band::PageFooter, QStringLiteral("QRBand5"),
                                 czech ? 4.8 : (language_ == Language::English ? 5.0 : 6.3));
-    footer.add(label(QStringLiteral("QRLabel7"), czech ? QRectF(0, 0.5, width, 4) : QRectF(107.2, language_ == Language::English ? 1.9 : 3.2, 60, 4),
-                     tahoma(7), QStringLiteral("Vyúčtování vystavil program Noclex."),
-                     czech ? Qt::AlignRight | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop));
+    footer.add(label(
+        QStringLiteral("QRLabel7"),
+        czech ? QRectF(0, 0.5, width, 4)
+              : QRectF(107.2, language_ == Language::English ? 1.9 : 3.2, 210 - 5 - report_.left - 107.2, 4),
+        tahoma(7), t.notice, czech ? Qt::AlignRight | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop));
 }
 
 void BillForm::buildPage() {
     const bool czech = language_ == Language::Czech;
-    Element logo = label(QStringLiteral("QRImage1"), {11.9, czech || language_ == Language::English ? 9.3 : 10.6, 30.7, 74.3},
-                         tahoma(10));
+    Element logo =
+        label(QStringLiteral("QRImage1"),
+              {11.9, czech || language_ == Language::English ? 9.3 : 10.6, 30.7, 74.3}, tahoma(10));
     logo.kind = Element::Image;
     logo.imageCentred = true;
     report_.pageElement(std::move(logo));
-    Element code = label(QStringLiteral("QRImage4"),
-                         czech ? QRectF(140.2, 6.6, 63.8, 13.2)
-                               : (language_ == Language::English ? QRectF(134.9, 6.6, 69.1, 13.2) : QRectF(137.6, 6.6, 66.4, 13.2)),
-                         tahoma(10));
+    Element code = label(QStringLiteral("QRImage4"), barcodeBox(language_), tahoma(10));
     code.kind = Element::Image;
     report_.pageElement(std::move(code));
     Element period = label(QStringLiteral("QRLabel23"), {83.3, 0, 110.1, 13.0}, tahoma(25, true), {},
@@ -376,7 +447,8 @@ void BillForm::buildPage() {
                             czech ? tahoma(10) : report_.defaultFont);
     caption.enabled = false;
     report_.pageElement(std::move(caption));
-    Element plate = label(QStringLiteral("QRLabel21"), {18.5, 0, 176.2, 45.0}, tahoma(100, true), {}, Qt::AlignCenter);
+    Element plate =
+        label(QStringLiteral("QRLabel21"), {18.5, 0, 176.2, 45.0}, tahoma(100, true), {}, Qt::AlignCenter);
     plate.frame = true;
     plate.enabled = false;
     report_.pageElement(std::move(plate));
@@ -398,7 +470,8 @@ void BillForm::QuickRepBeforePrint(const Row& first) {
         receipt->enabled = true;
     barcodeProblem.clear();
     const QString carkod = first.value(QStringLiteral("carkod")).toString();
-    Element* codeText = report_.element(language_ == Language::Czech ? QStringLiteral("QRLabel28") : QStringLiteral("QRLabel1"));
+    Element* codeText = report_.element(language_ == Language::Czech ? QStringLiteral("QRLabel28")
+                                                                     : QStringLiteral("QRLabel1"));
     Element* picture = report_.element(QStringLiteral("QRImage4"));
     if (carkod.trimmed().isEmpty()) {
         codeText->text.clear();

@@ -2,12 +2,14 @@
 
 #include "core/Formats.h"
 
+#include <QFontMetricsF>
 #include <QHash>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinter>
 
 namespace report {
 
@@ -58,10 +60,29 @@ struct Report::Run {
     double unitsPerMm = 1;
     QHash<const Element*, double> groupSums;
     QHash<const Element*, double> wholeSums;
+    QString band;               // the band being drawn; "" for the page's own elements
+    PageRecord* page = nullptr; // where the drawn elements go, when recorded
     QRectF mmToDevice(const QRectF& mm) const {
         return {mm.x() * unitsPerMm, mm.y() * unitsPerMm, mm.width() * unitsPerMm, mm.height() * unitsPerMm};
     }
+    QRectF deviceToMm(const QRectF& d) const {
+        return {d.x() / unitsPerMm, d.y() / unitsPerMm, d.width() / unitsPerMm, d.height() / unitsPerMm};
+    }
+    void note(const Element& e, const QRectF& boxMm, const QRectF& used, const QRectF& ink,
+              const QString& text = {}, double points = 0) {
+        if (!page)
+            return;
+        page->append({e.name, band, e.kind, boxMm, deviceToMm(used), deviceToMm(ink), text, points, e.behind,
+                      e.frame});
+    }
 };
+
+namespace {
+
+// Room left for a text inside a frame: the pen's inner half and a margin.
+constexpr double kFramePaddingMm = 1.5;
+
+} // namespace
 
 QString Report::sumText(Run& run, const Element& e, const Row& row) const {
     const double v = e.scope == Element::Group ? run.groupSums.value(&e) : run.wholeSums.value(&e);
@@ -77,53 +98,105 @@ void Report::drawElement(Run& run, const Element& e, const Row& row, QPointF ori
     switch (e.kind) {
     case Element::Image:
         if (!e.image.isNull()) {
+            QRectF drawn = area;
             if (e.imageCentred) {
-                const double scale = std::min({1.0 * area.width() / e.image.width(), 1.0 * area.height() / e.image.height(),
-                                               run.unitsPerMm * 25.4 / 96.0});
+                const double scale =
+                    std::min({1.0 * area.width() / e.image.width(), 1.0 * area.height() / e.image.height(),
+                              run.unitsPerMm * 25.4 / 96.0});
                 const QSizeF size(e.image.width() * scale, e.image.height() * scale);
-                p.drawImage(QRectF(area.center() - QPointF(size.width() / 2, size.height() / 2), size), e.image);
-            } else {
-                p.drawImage(area, e.image);
+                drawn = QRectF(area.center() - QPointF(size.width() / 2, size.height() / 2), size);
             }
+            p.drawImage(drawn, e.image);
+            run.note(e, mm, drawn, drawn);
         }
         return;
-    case Element::Line:
-        p.fillRect(QRectF(area.left(), area.top() + area.height() / 2, area.width(), std::max(1.0, run.unitsPerMm * 0.2)),
-                   Qt::black);
+    case Element::Line: {
+        // Stroked, not filled: a viewer or printer then draws it at least a
+        // dot wide at any resolution, where a thin filled strip may vanish.
+        const double width = std::max(1.0, run.unitsPerMm * 0.25);
+        const double y = area.top() + area.height() / 2;
+        QPen pen(Qt::black);
+        pen.setWidthF(width);
+        pen.setCapStyle(Qt::FlatCap);
+        p.setPen(pen);
+        p.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
+        const QRectF rule(area.left(), y - width / 2, area.width(), width);
+        run.note(e, mm, rule, rule);
         return;
+    }
     case Element::Label:
     case Element::Field:
     case Element::Sum:
         break;
     }
-    const QString text = e.kind == Element::Label ? e.text
-                         : e.kind == Element::Field ? (e.field ? e.field(row) : QString())
-                                                    : sumText(run, e, row);
-    p.setFont(e.font);
+    QString text = e.kind == Element::Label   ? e.text
+                   : e.kind == Element::Field ? (e.field ? e.field(row) : QString())
+                                              : sumText(run, e, row);
+    QFont font = e.font;
+    QRectF room = area;
+    if (e.frame)
+        room.adjust(kFramePaddingMm * run.unitsPerMm, 0, -kFramePaddingMm * run.unitsPerMm, 0);
+    if (e.elide != Qt::ElideNone)
+        text = QFontMetricsF(font, p.device()).elidedText(text, e.elide, room.width());
+    if (e.shrinkToFit && !text.isEmpty()) {
+        // Measured as drawn: the font at the device's resolution.
+        double width = QFontMetricsF(font, p.device()).horizontalAdvance(text);
+        if (width > room.width()) {
+            font.setPointSizeF(font.pointSizeF() * room.width() / width);
+            // Hinting does not scale exactly; step down until it fits.
+            while ((width = QFontMetricsF(font, p.device()).horizontalAdvance(text)) > room.width() &&
+                   font.pointSizeF() > 1)
+                font.setPointSizeF(font.pointSizeF() - 0.1);
+        }
+    }
+    const int flags = int(e.align) | Qt::TextDontClip;
+    p.setFont(font);
     p.setPen(Qt::black);
-    p.drawText(area, int(e.align) | Qt::TextDontClip, text);
+    p.drawText(room, flags, text);
+    if (run.page && !text.isEmpty()) {
+        const QFontMetricsF metrics(font, p.device());
+        const QRectF used = p.boundingRect(room, flags, text);
+        const QRectF tight = metrics.tightBoundingRect(text);
+        const QRectF ink(used.left() + tight.left(), used.top() + metrics.ascent() + tight.top(),
+                         tight.width(), tight.height());
+        run.note(e, mm, used, ink, text, font.pointSizeF());
+    }
     if (e.frame) {
         QPen pen(Qt::black);
         pen.setWidthF(run.unitsPerMm * 0.5);
         p.setPen(pen);
         p.drawRect(area);
+        run.note(e, mm, area, area); // the frame itself, as a drawn shape
     }
 }
 
 void Report::drawBand(Run& run, const Band& band, const Row& row, double yMm) {
+    run.band = band.name;
     for (bool behindPass : {true, false})
         for (const auto& e : band.elements)
             if (e->behind == behindPass)
                 drawElement(run, *e, row, QPointF(left, yMm));
+    run.band.clear();
 }
 
 int Report::render(QPagedPaintDevice& device, const QList<Row>& rows) {
+    // On a printer the page is the whole sheet: its hardware margins must
+    // not shift the layout (what falls into them is simply not printed).
+    if (auto* printer = dynamic_cast<QPrinter*>(&device))
+        printer->setFullPage(true);
     device.setPageSize(QPageSize(QPageSize::A4));
     device.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     QPainter painter(&device);
     Run run;
     run.painter = &painter;
     run.unitsPerMm = device.logicalDpiX() / 25.4;
+    if (record)
+        record->clear();
+    // A device that kept margins of its own puts the painter's origin at
+    // their corner: the layout is measured from the sheet's corner all the
+    // same.
+    const QRectF printable = device.pageLayout().paintRect(QPageLayout::Millimeter);
+    painter.translate(-printable.left() * run.unitsPerMm, -printable.top() * run.unitsPerMm);
     const Row first = rows.isEmpty() ? Row() : rows.first();
     if (beforeRun)
         beforeRun(first);
@@ -156,6 +229,10 @@ int Report::render(QPagedPaintDevice& device, const QList<Row>& rows) {
             device.newPage();
         }
         ++page;
+        if (record) {
+            record->append(PageRecord());
+            run.page = &record->last();
+        }
         y = top;
         if (startPage)
             startPage(page, current);
@@ -206,8 +283,8 @@ int Report::render(QPagedPaintDevice& device, const QList<Row>& rows) {
             }
             addTo(detail, row);
             place(detail, row);
-            const bool lastOfGroup = i + 1 == rows.size() ||
-                                     (!groupField.isEmpty() && rows[i + 1].value(groupField) != group);
+            const bool lastOfGroup =
+                i + 1 == rows.size() || (!groupField.isEmpty() && rows[i + 1].value(groupField) != group);
             if (lastOfGroup)
                 place(groupFooter, row);
         }

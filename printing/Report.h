@@ -43,7 +43,27 @@ struct Element {
     bool frame = false; // a 2-pixel frame round a label
     bool enabled = true;
     bool behind = false; // drawn before the band's other elements
+    // A text wider than the box is drawn at a smaller size so that it fits
+    // (inside the frame, when there is one).
+    bool shrinkToFit = false;
+    // A text wider than the box is cut short with an ellipsis instead.
+    Qt::TextElideMode elide = Qt::ElideNone;
 };
+
+// What a render put on a page, element by element, in page millimetres.
+struct Drawn {
+    QString name;
+    QString band; // "" for an element placed on the page
+    Element::Kind kind = Element::Label;
+    QRectF box;  // the element's box on the page
+    QRectF used; // a text's advance and line height, a picture's drawn area
+    QRectF ink;  // the glyphs' own extent (a text), as used for a picture
+    QString text;
+    double points = 0; // the size the text was drawn at
+    bool behind = false;
+    bool frame = false;
+};
+using PageRecord = QList<Drawn>;
 
 struct Band {
     enum Kind { Title, PageHeader, GroupHeader, Detail, GroupFooter, Summary, PageFooter };
@@ -63,7 +83,7 @@ public:
 
     // Page: A4 portrait; margins in millimetres.
     double top = 10, bottom = 10, left = 45, right = 15;
-    QString groupField; // a new group whenever this field's value changes
+    QString groupField;          // a new group whenever this field's value changes
     bool printWhenEmpty = false; // without rows: page header, summary, footer
     QFont defaultFont;
 
@@ -75,6 +95,10 @@ public:
 
     std::function<void(const Row& first)> beforeRun;
     std::function<void(int page, const Row& current)> startPage;
+
+    // When set, render() fills it with one record per page (off by default:
+    // measuring every text costs time).
+    QList<PageRecord>* record = nullptr;
 
     // Prints the rows onto the device (a printer or a PDF writer), page by
     // page. Returns the number of pages.

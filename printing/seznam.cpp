@@ -12,7 +12,8 @@ using report::Element;
 using report::Row;
 
 QFont tahoma(double points, bool bold = false) {
-    QFont f(QFontDatabase::hasFamily(QStringLiteral("Tahoma")) ? QStringLiteral("Tahoma") : QStringLiteral("DejaVu Sans"));
+    QFont f(QFontDatabase::hasFamily(QStringLiteral("Tahoma")) ? QStringLiteral("Tahoma")
+                                                               : QStringLiteral("DejaVu Sans"));
     f.setPointSizeF(points);
     f.setBold(bold);
     return f;
@@ -26,6 +27,7 @@ Element label(const QString& name, QRectF mm, const QFont& f, const QString& tex
     e.font = f;
     e.text = text;
     e.align = align;
+    e.shrinkToFit = true; // what does not fit its column is set smaller
     return e;
 }
 
@@ -45,12 +47,16 @@ QString date(const Row& row) {
     return row.value(QStringLiteral("datumuctu")).toDate().toString(QStringLiteral("dd.MM.yyyy"));
 }
 
-// Columns of the amounts: field, right end in mm.
+// Columns of the amounts: field, right end in mm. Each is wide enough for a
+// sum of eight digits in bold and keeps a millimetre from the next; the last
+// ends inside the frame of the column titles.
 struct Amount {
     const char* field;
     double right;
 };
-const Amount kAmounts[] = {{"celkem", 112}, {"celkem_0", 128}, {"z_23", 145}, {"dan_23", 159}, {"z_5", 176}, {"dan_5", 190}};
+constexpr double kAmountWidth = 17.5;
+const Amount kAmounts[] = {{"celkem", 96.0},  {"celkem_0", 114.5}, {"z_23", 133.0},
+                           {"dan_23", 151.5}, {"z_5", 170.0},      {"dan_5", 188.5}};
 
 } // namespace
 
@@ -82,30 +88,36 @@ Tquickreport4::Tquickreport4(QWidget* parent) : QWidget(parent) {
     Element frame = label(QStringLiteral("QRShape1"), {0, 18, width, 6}, tahoma(8));
     frame.frame = true;
     header.add(std::move(frame));
-    const std::pair<QString, QRectF> titles[] = {
-        {QStringLiteral("Dokl."), {1, 19, 14, 5}},       {QStringLiteral("Pro"), {16, 19, 40, 5}},
-        {QStringLiteral("Celkem"), {94, 19, 18, 5}},     {QStringLiteral("Osvob."), {114, 19, 14, 5}},
-        {QStringLiteral("Základní s."), {128, 19, 17, 5}}, {QStringLiteral("DPH"), {147, 19, 12, 5}},
-        {QStringLiteral("Snížená s."), {159, 19, 17, 5}},  {QStringLiteral("DPH"), {178, 19, 12, 5}}};
-    for (const auto& [text, at] : titles)
-        header.add(label(QStringLiteral("title"), at, tahoma(8, true), text,
-                         at.x() >= 90 ? right : Qt::AlignLeft | Qt::AlignTop));
+    header.add(label(QStringLiteral("title"), {1, 19, 11, 5}, tahoma(8, true), QStringLiteral("Dokl.")));
+    header.add(label(QStringLiteral("title"), {13, 19, 33, 5}, tahoma(8, true), QStringLiteral("Pro")));
+    const QString amountTitles[] = {QStringLiteral("Celkem"),      QStringLiteral("Osvob."),
+                                    QStringLiteral("Základní s."), QStringLiteral("DPH"),
+                                    QStringLiteral("Snížená s."),  QStringLiteral("DPH")};
+    for (int i = 0; i < 6; ++i)
+        header.add(label(QStringLiteral("title"), {kAmounts[i].right - kAmountWidth, 19, kAmountWidth, 5},
+                         tahoma(8, true), amountTitles[i], right));
 
     Band& groupHeader = report.band(Band::GroupHeader, QStringLiteral("QRGroup1"), 5);
     groupHeader.add(field(QStringLiteral("QRDBTextDate"), {0, 0.5, 30, 4}, tahoma(8, true), date));
 
     Band& detail = report.band(Band::Detail, QStringLiteral("QRBand2"), 4);
     const QFont small = tahoma(7);
-    detail.add(field(QStringLiteral("QRDBText1"), {1, 0, 14, 4}, small,
+    detail.add(field(QStringLiteral("QRDBText1"), {1, 0, 11, 4}, small,
                      [](const Row& r) { return r.value(QStringLiteral("cuctu")).toString().right(6); }));
-    detail.add(field(QStringLiteral("QRDBText2"), {16, 0, 39, 4}, small,
-                     [](const Row& r) { return r.value(QStringLiteral("kdo")).toString(); }));
-    detail.add(field(QStringLiteral("cizi"), {56, 0, 16, 4}, small, currencyNote));
-    detail.add(field(QStringLiteral("QRDBText3"), {73, 0, 18, 4}, small, date));
+    Element guest = field(QStringLiteral("QRDBText2"), {13, 0, 33, 4}, small,
+                          [](const Row& r) { return r.value(QStringLiteral("kdo")).toString(); });
+    guest.shrinkToFit = false;
+    guest.elide = Qt::ElideRight; // a long name is cut short: the list is read by its amounts
+    detail.add(std::move(guest));
+    detail.add(field(QStringLiteral("cizi"), {47, 0, 15.5, 4}, small, currencyNote));
+    detail.add(field(QStringLiteral("QRDBText3"), {63.5, 0, 14, 4}, small, date));
     for (const Amount& a : kAmounts)
-        detail.add(field(QLatin1String(a.field), {a.right - 16, 0, 16, 4}, small,
-                         [f = a.field](const Row& r) { return formats::formatFloat(QStringLiteral("######.00"), num(r, f)); },
-                         right));
+        detail.add(field(
+            QLatin1String(a.field), {a.right - kAmountWidth, 0, kAmountWidth, 4}, small,
+            [f = a.field](const Row& r) {
+                return formats::formatFloat(QStringLiteral("######.00"), num(r, f));
+            },
+            right));
 
     for (auto [kind, name, scope] : {std::tuple{Band::GroupFooter, "QRBand3", Element::Group},
                                      std::tuple{Band::Summary, "QRBand4", Element::Whole}}) {
@@ -113,21 +125,27 @@ Tquickreport4::Tquickreport4(QWidget* parent) : QWidget(parent) {
         if (kind == Band::GroupFooter)
             b.add(field(QStringLiteral("QRDBTextFooterDate"), {1, 1, 30, 4}, tahoma(8, true), date));
         else
-            b.add(label(QStringLiteral("QRLabelTotal"), {1, 1, 30, 4}, tahoma(8, true), QStringLiteral("Celkem")));
-        Element line = label(QStringLiteral("line"), {92, 0, width - 92, 1}, small);
+            b.add(label(QStringLiteral("QRLabelTotal"), {1, 1, 30, 4}, tahoma(8, true),
+                        QStringLiteral("Celkem")));
+        // Every day's sums and the period's have their rule over the amounts.
+        const double from = kAmounts[0].right - kAmountWidth;
+        Element line = label(QStringLiteral("line"), {from, 0, kAmounts[5].right - from, 1}, small);
         line.kind = Element::Line;
         b.add(std::move(line));
         for (const Amount& a : kAmounts) {
-            Element sum = label(QLatin1String(a.field), {a.right - 17, 1, 17, 4}, tahoma(7, true), {}, right);
+            Element sum = label(QLatin1String(a.field), {a.right - kAmountWidth, 1, kAmountWidth, 4},
+                                tahoma(7, true), {}, right);
             sum.kind = Element::Sum;
             sum.scope = scope;
-            sum.mask = a.field == std::string("celkem") ? QStringLiteral("########.##") : QStringLiteral("########.00");
+            sum.mask = a.field == std::string("celkem") ? QStringLiteral("########.##")
+                                                        : QStringLiteral("########.00");
             sum.amount = [f = a.field](const Row& r) { return num(r, f); };
             b.add(std::move(sum));
         }
     }
     Band& footer = report.band(Band::PageFooter, QStringLiteral("QRBand5"), 4);
-    footer.add(label(QStringLiteral("QRLabel7"), {0, 0, width, 4}, tahoma(7), QStringLiteral("Seznam vystavil program Noclex."), right));
+    footer.add(label(QStringLiteral("QRLabel7"), {0, 0, width, 4}, tahoma(7),
+                     QStringLiteral("Seznam vystavil program Noclex."), right));
     report.beforeRun = [this](const Row&) {
         report.element(QStringLiteral("QRSysData1"))->text =
             QStringLiteral("Ze dne: ") + QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));

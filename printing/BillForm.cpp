@@ -482,12 +482,12 @@ void BillForm::QuickRepBeforePrint(const Row& first) {
     if (!digits) {
         // The bill is still printed, only without its barcode.
         barcodeProblem = QStringLiteral("Čárový kód \"") + carkod +
-                         QStringLiteral("\" není celé číslo; účet se tiskne bez čárového kódu.");
+                         QStringLiteral("\" není celé číslo od 0 do 2147483647; účet se tiskne bez čárového kódu.");
         codeText->text = carkod;
         picture->image = QImage();
         return;
     }
-    picture->image = digits->isEmpty() ? QImage() : barcode::picture(*digits);
+    picture->image = barcode::picture(*digits);
     codeText->text = carkod;
 }
 

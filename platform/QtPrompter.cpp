@@ -1,5 +1,7 @@
 #include "platform/QtPrompter.h"
 
+#include "platform/DialogParent.h"
+
 #include <QApplication>
 #include <QInputDialog>
 #include <QLabel>
@@ -57,7 +59,7 @@ void keepOnScreen(QWidget& box) {
 } // namespace
 
 int QtPrompter::showMessage(const Message& message) {
-    QMessageBox box(QApplication::activeWindow());
+    QMessageBox box(dialogparent::visibleParent());
     box.setTextFormat(Qt::PlainText);
     box.setWindowTitle(message.caption);
     bool cut = false;
@@ -73,6 +75,7 @@ int QtPrompter::showMessage(const Message& message) {
         results.append({box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole), 1});
     box.setEscapeButton(results.back().first);
     box.setDefaultButton(qobject_cast<QPushButton*>(results.front().first));
+    dialogparent::bringToFrontWhenShown(box);
     box.exec();
     for (const auto& [button, result] : results)
         if (box.clickedButton() == button)
@@ -82,13 +85,14 @@ int QtPrompter::showMessage(const Message& message) {
 
 std::optional<QString> QtPrompter::askText(const QString& caption, const QString& prompt,
                                            const QString& initialText) {
-    QInputDialog dialog(QApplication::activeWindow());
+    QInputDialog dialog(dialogparent::visibleParent());
     dialog.setWindowTitle(caption);
     dialog.setLabelText(prompt);
     dialog.setTextValue(initialText);
     for (QLabel* label : dialog.findChildren<QLabel*>())
         label->setTextFormat(Qt::PlainText);
     keepOnScreen(dialog);
+    dialogparent::bringToFrontWhenShown(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue();

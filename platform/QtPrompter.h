@@ -1,5 +1,6 @@
 #pragma once
-// Production prompter: real modal Qt dialogs centred on the active window,
+// Production prompter: real modal Qt dialogs over the window the clerk works
+// in (see DialogParent.h), in front,
 // showing plain text and never growing beyond the screen.
 #include "platform/Prompter.h"
 

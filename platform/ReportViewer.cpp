@@ -1,5 +1,7 @@
 #include "platform/ReportViewer.h"
 
+#include "platform/DialogParent.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
@@ -10,7 +12,7 @@
 void QtReportViewer::preview(const QString& title, const std::function<void(QPrinter&)>& paint) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(title);
-    QPrintPreviewDialog dialog(&printer, QApplication::activeWindow());
+    QPrintPreviewDialog dialog(&printer, dialogparent::visibleParent());
     dialog.setWindowTitle(title);
     dialog.resize(900, 1000);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* p) { paint(*p); });
@@ -18,9 +20,9 @@ void QtReportViewer::preview(const QString& title, const std::function<void(QPri
     if (QToolBar* bar = dialog.findChild<QToolBar*>()) {
         QAction* save = bar->addAction(QStringLiteral("Uložit PDF…"));
         QObject::connect(save, &QAction::triggered, &dialog, [&] {
-            const QString path = QFileDialog::getSaveFileName(&dialog, QStringLiteral("Uložit jako PDF"),
-                                                              title + QStringLiteral(".pdf"),
-                                                              QStringLiteral("PDF (*.pdf)"));
+            const QString path =
+                QFileDialog::getSaveFileName(&dialog, QStringLiteral("Uložit jako PDF"),
+                                             title + QStringLiteral(".pdf"), QStringLiteral("PDF (*.pdf)"));
             if (path.isEmpty())
                 return;
             QPrinter pdf(QPrinter::HighResolution);
@@ -29,5 +31,6 @@ void QtReportViewer::preview(const QString& title, const std::function<void(QPri
             paint(pdf);
         });
     }
+    dialogparent::bringToFrontWhenShown(dialog);
     dialog.exec();
 }

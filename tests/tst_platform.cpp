@@ -4,17 +4,23 @@
 #include "core/Money.h"
 #include "core/ProfileFile.h"
 #include "platform/ModalRunner.h"
+#include "platform/QtPrompter.h"
 #include "tests/support/ScriptedModalRunner.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QInputDialog>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
-#include <QVBoxLayout>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWindow>
 
 class TestPlatform : public QObject {
     Q_OBJECT
@@ -107,6 +113,77 @@ private Q_SLOTS:
         QCOMPARE(scripted.unscripted, QStringList{QStringLiteral("detail")});
     }
 
+    // After a form of its own has closed (the period of the list, then the
+    // preview), the real boxes still show, in front, over a visible window,
+    // and answer.
+    void boxesAfterADialogHasClosed() {
+        QMainWindow main;
+        main.setWindowTitle(QStringLiteral("Hotel - účtování"));
+        main.resize(800, 600);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QtModalRunner runner;
+        QtPrompter prompter;
+        struct Seen {
+            bool visible = false, visibleParent = false, inFront = false;
+        };
+        // Looks at the modal box once it is up, then answers it.
+        const auto answerWhenShown = [](Seen& seen, const std::function<void(QWidget*)>& answer) {
+            QTimer::singleShot(50, [&seen, answer] {
+                QWidget* box = QApplication::activeModalWidget();
+                if (!box)
+                    return;
+                seen.visible = box->isVisible();
+                seen.visibleParent = box->parentWidget() && box->parentWidget()->window()->isVisible();
+                seen.inFront = QApplication::activeWindow() == box;
+                answer(box);
+            });
+        };
+        for (int round = 0; round < 2; ++round) {
+            Form period; // parentless, as the program's forms are
+            bool periodOverMain = false;
+            QTimer::singleShot(0, &period, [&] {
+                periodOverMain =
+                    period.windowHandle() && period.windowHandle()->transientParent() == main.windowHandle();
+                period.write->click();
+            });
+            QCOMPARE(runner.run(period), int(QDialog::Accepted));
+            QVERIFY(periodOverMain);
+            {
+                QDialog preview;
+                QTimer::singleShot(0, &preview, [&] { preview.reject(); });
+                preview.exec();
+            }
+
+            Seen message;
+            answerWhenShown(message, [](QWidget* box) {
+                if (auto* b = qobject_cast<QMessageBox*>(box))
+                    b->buttons().constFirst()->click();
+            });
+            Message m;
+            m.caption = QStringLiteral("Faktura");
+            m.text = QStringLiteral("Převést vybrané účty do faktury?");
+            m.buttons = {{QStringLiteral("Ano"), 1}, {QStringLiteral("Zpět"), 2}};
+            QCOMPARE(prompter.showMessage(m), 1);
+            QVERIFY(message.visible);
+            QVERIFY(message.visibleParent);
+            QVERIFY(message.inFront);
+
+            Seen input;
+            answerWhenShown(input, [](QWidget* box) {
+                if (auto* d = qobject_cast<QInputDialog*>(box)) {
+                    d->setTextValue(QStringLiteral("26062001"));
+                    d->accept();
+                }
+            });
+            QCOMPARE(prompter.askText(QStringLiteral("Účet"), QStringLiteral("Číslo účtu:"), QString()),
+                     std::optional<QString>(QStringLiteral("26062001")));
+            QVERIFY(input.visible);
+            QVERIFY(input.visibleParent);
+            QVERIFY(input.inFront);
+        }
+    }
+
     // A file Notepad saved with a byte-order mark keeps it, and stays UTF-8.
     void byteOrderMarkKeptOnWriting() {
         QFile f(path(QStringLiteral("bom.ini")));
@@ -115,7 +192,8 @@ private Q_SLOTS:
         f.close();
         ProfileFile profile(path(QStringLiteral("bom.ini")));
         QCOMPARE(profile.readInteger(QStringLiteral("TForm1"), QStringLiteral("Width"), 0), 900);
-        QVERIFY(profile.writeString(QStringLiteral("TForm1"), QStringLiteral("Height"), QStringLiteral("700")));
+        QVERIFY(
+            profile.writeString(QStringLiteral("TForm1"), QStringLiteral("Height"), QStringLiteral("700")));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("\xEF\xBB\xBF[TForm1]\r\nWidth=900\r\nHeight=700\r\n[TForm3]\r\n"
                                          "suiEdit9_Text=Zapsáno v OR\r\n"));

@@ -61,6 +61,18 @@ TForm1::TForm1(Workstation& ws, QString argument, QWidget* parent)
     msprac = new WorkTableModel(this);
     msprac->setObjectName(QStringLiteral("msprac"));
     buildWidgets();
+    billOverview = new BillOverview(*msvyuc, *ExrxDBGrid1, ws_.mshotel, this);
+    connect(billOverview, &BillOverview::status, this, [this](const QString& text) {
+        if (text.isEmpty())
+            statusBar()->clearMessage();
+        else
+            statusBar()->showMessage(text);
+    });
+    // Said once a run, in the trace only: the program works without them.
+    connect(billOverview, &BillOverview::missingIndexes, this, [this](const QStringList& names) {
+        for (const QString& name : names)
+            ws_.trace.record(QStringLiteral("Hint"), overviews::optionalIndexHint(name));
+    });
     wireHandlers();
     // The program runs on without its SQL trace file, and says so once.
     ws_.trace.setWriteFailedHook([this](const QString& path) {
@@ -114,11 +126,31 @@ void TForm1::closeSplash() {
         splash_->close();
 }
 
+// The newest bills are there at once; the history fills in behind.
 void TForm1::openOverviews() {
-    msvyuc->setRows(overviews::bills(ws_.mshotel));
+    msnevyuc->setRows(overviews::openRooms(ws_.mshotel));
+    moveToLastRow(ExrxDBGrid2);
+    billOverview->start();
+    moveToLastRow(ExrxDBGrid1);
+}
+
+// No read of the whole history here: the bills written and the newest
+// numbers (other workstations' new bills) are read and merged.
+void TForm1::refreshOverviews(const QStringList& numbers) {
+    billOverview->afterWrite(numbers);
     moveToLastRow(ExrxDBGrid1);
     msnevyuc->setRows(overviews::openRooms(ws_.mshotel));
     moveToLastRow(ExrxDBGrid2);
+}
+
+QStringList TForm1::workTableBills() const {
+    QStringList numbers;
+    for (int row = 0; row < msprac->rowCount(); ++row) {
+        const QString number = msprac->value(row, QStringLiteral("cislouctu")).toString();
+        if (!number.isEmpty() && !numbers.contains(number))
+            numbers << number;
+    }
+    return numbers;
 }
 
 void TForm1::moveToLastRow(QTableView* grid) {

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <functional>
 
+class BillOverview;
 class CaptionPanel;
 class Calculator;
 class DateEdit;
@@ -113,6 +114,8 @@ public:
     OverviewModel* msvyuc;
     OverviewModel* msnevyuc;
     WorkTableModel* msprac;
+    // Keeps msvyuc current from partial reads and the history's background load.
+    BillOverview* billOverview;
 
     // Left side panel.
     SidePanel* suiSideChannel1;
@@ -204,6 +207,9 @@ private:
     void FormShow();
     void closeSplash();
     void openOverviews();
+    // Both overviews after this workstation wrote the bills of these numbers.
+    void refreshOverviews(const QStringList& numbers);
+    QStringList workTableBills() const;
     void reloadBills(const std::function<overviews::Rows()>& fetch);
     void moveToLastRow(QTableView* grid);
     void showMonths(const CalendarMonths& months);

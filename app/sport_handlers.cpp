@@ -257,7 +257,17 @@ void TForm1::hledatet1Click() {
         ws_.seams.prompter.askText(QStringLiteral("Vyúčtování"), QStringLiteral("Vložte číslo účtu"), QString());
     if (!number)
         return;
-    const int row = msvyuc->find(QStringLiteral("cislouctu"), *number);
+    int row = msvyuc->find(QStringLiteral("cislouctu"), *number);
+    if (row < 0 && msvyuc->showsBills() && !billOverview->historyComplete()) {
+        // An older bill may still be on its way: wait for the history, the
+        // status bar saying so.
+        centralWidget()->setEnabled(false);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        billOverview->waitForHistory();
+        QApplication::restoreOverrideCursor();
+        centralWidget()->setEnabled(true);
+        row = msvyuc->find(QStringLiteral("cislouctu"), *number);
+    }
     if (row < 0) {
         ws_.showError(QStringLiteral("Doklad nenalezen!"));
         return;

@@ -160,10 +160,12 @@ void TForm1::suiButton1Click() {
     rows = selection->selectedRows();
     std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
     QList<qint64> bills;
+    QStringList numbers; // as stored, for the overview's refresh
     double sum = 0;
     for (const QModelIndex& index : rows) {
         sum += msvyuc->field(index.row(), QStringLiteral("celkem")).toDouble();
         bills << msvyuc->text(index.row(), QStringLiteral("cislouctu")).toLongLong();
+        numbers << msvyuc->text(index.row(), QStringLiteral("cislouctu"));
     }
     if (bills.isEmpty()) {
         ws_.showError(QStringLiteral("Není vybráno žádné vyúčtování, které by ještě nebylo ve faktuře."));
@@ -187,8 +189,8 @@ void TForm1::suiButton1Click() {
     if (failure)
         std::rethrow_exception(failure);
     if (outcome == invoicing::Outcome::Marked) {
-        reloadBills([this] { return overviews::bills(ws_.mshotel); });
         suiButton1->hide();
+        refreshOverviews(numbers);
     }
 }
 

@@ -78,8 +78,9 @@ fiscal::Sender TForm1::busySender() {
 
 // What the clerk sees after a save whose outcome had to be read back.
 void TForm1::showSaveNotice(const QString& notice) {
+    const QString pending = ws_.bill.unknownSaveBill;
     msprac->reload(ws_.mshotel, ws_.bill.pracTab);
-    openOverviews();
+    refreshOverviews(workTableBills() << pending);
     NaplnCelkem();
     ws_.oznam.ask(MessageIcon::Information, kErrorCaption, notice, {{QStringLiteral("OK"), 1}});
 }
@@ -124,7 +125,7 @@ void TForm1::LMDButton2Click() {
         msprac->reload(ws_.mshotel, ws_.bill.pracTab);
         if (msprac->rowCount() > 0)
             ExRxDBGrid3->setCurrentIndex(msprac->index(msprac->rowCount() - 1, 0));
-        openOverviews();
+        refreshOverviews(workTableBills() << saved.billNumber << bill->billNumber);
         NaplnCelkem();
     } catch (const DbError&) {
         if (!failure)
@@ -169,6 +170,7 @@ void TForm1::FormClose() {
     settlement::dropWorkTable(ws_);
     if (!argument_.isEmpty() && argument_ != QStringLiteral("H"))
         settlement::handBack(ws_, argument_);
+    billOverview->stop();
     msnevyuc->clear();
     msvyuc->clear();
     settlement::disconnect(ws_);

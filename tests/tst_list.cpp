@@ -1,5 +1,9 @@
 // The list of bills of a period: the dialog, the query by period and
 // payment, the report rendered to PDF and read back.
+#include "app/OverviewModel.h"
+#include "platform/ModalRunner.h"
+#include "platform/QtPrompter.h"
+#include "platform/ReportViewer.h"
 #include "printing/seznam.h"
 #include "printing/tiskkh.h"
 #include "tests/support/GuiTestBase.h"
@@ -7,10 +11,15 @@
 #include "tests/support/PdfText.h"
 #include "widgets/DateEdit.h"
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QPrintPreviewDialog>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 class TestList : public QObject, public GuiTestBase {
     Q_OBJECT
@@ -131,6 +140,74 @@ private Q_SLOTS:
         QVERIFY2(text.contains(QRegularExpression(QStringLiteral("(^|\\n)\\s*Celkem\\s[^\\n]*\\.00"))),
                  qPrintable(text));
         QVERIFY(!text.contains(QStringLiteral("Novák")));
+    }
+
+    // With the program's real boxes and dialogs: after the list's period
+    // dialog and its preview have closed, "Do faktury" still shows its
+    // question in front of the main window, and the answer counts.
+    void invoiceQuestionAfterTheList() {
+        QtPrompter prompter;
+        QtModalRunner modal;
+        QtReportViewer viewer;
+        form_.reset();
+        ws_ = std::make_unique<Workstation>(dir_.path(), QStringLiteral("trask"),
+                                            Seams{prompter, modal, system_, clock_, nullptr, &viewer});
+        ws_->settings.database = testdb::databaseName();
+        testdb::exec(QStringLiteral("update re_zkasy set ico = '12345678' where cislouctu = '26062002'"));
+        writeWindowsFile(file(QStringLiteral("0.rad")), QStringLiteral("Faktury\n2026\n\nFV\n14\n"));
+        TForm1& f = start();
+        dialog_ = std::make_unique<TForm4>(*ws_);
+        list_ = std::make_unique<Tquickreport4>();
+        FormRefs refs;
+        refs.Form4 = dialog_.get();
+        refs.quickreport4 = list_.get();
+        f.setForms(refs);
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+
+        // The clerk at the desk: whatever modal window is up is dealt with.
+        QStringList seen;
+        bool questionOverMain = false;
+        QTimer clerk;
+        clerk.setInterval(50);
+        QObject::connect(&clerk, &QTimer::timeout, [&] {
+            QWidget* modalWindow = QApplication::activeModalWidget();
+            if (!modalWindow || !modalWindow->isVisible())
+                return;
+            if (modalWindow == dialog_.get()) {
+                dialog_->DateEdit1->setText(QStringLiteral("03.03.2026"));
+                dialog_->DateEdit2->setText(QStringLiteral("04.03.2026"));
+                seen << QStringLiteral("period");
+                dialog_->suiButton1->click();
+            } else if (auto* preview = qobject_cast<QPrintPreviewDialog*>(modalWindow)) {
+                seen << QStringLiteral("preview");
+                preview->reject();
+            } else if (auto* box = qobject_cast<QMessageBox*>(modalWindow)) {
+                seen << box->text().section(u'\n', 0, 0);
+                questionOverMain = box->parentWidget() == &f && QApplication::activeWindow() == box;
+                QAbstractButton* answer = box->buttons().constFirst();
+                for (QAbstractButton* b : box->buttons())
+                    if (b->text() == QStringLiteral("Zpět"))
+                        answer = b;
+                answer->click();
+            }
+        });
+        clerk.start();
+        f.suiButton3->click();
+        QCOMPARE(seen, (QStringList{QStringLiteral("period"), QStringLiteral("preview")}));
+
+        const int row = f.msvyuc->find(QStringLiteral("cislouctu"), QStringLiteral("26062002"));
+        QVERIFY(row >= 0);
+        f.ExrxDBGrid1->selectRow(row);
+        f.ExrxDBGrid1CellClick();
+        QVERIFY(f.suiButton1->isVisible());
+        f.suiButton1->click();
+        clerk.stop();
+        QCOMPARE(seen.size(), 3);
+        QVERIFY2(seen.last().contains(QStringLiteral("faktur")), qPrintable(seen.last()));
+        QVERIFY(questionOverMain);
+        QCOMPARE(testdb::scalar(QStringLiteral("select count(*) from re_zkasy where poradovec <> 0")).toInt(),
+                 0);
+        finishTest(); // before the real seams go
     }
 
     // The dates are kept across runs; without them the clerk is asked.

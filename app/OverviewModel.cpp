@@ -93,7 +93,8 @@ OverviewModel::BillKey OverviewModel::keyOf(const QVariantList& row) const {
     BillKey key;
     const QVariant& date = row[dateField_];
     key.date = date.isNull() ? std::numeric_limits<qint64>::min() : date.toDateTime().toMSecsSinceEpoch();
-    key.number = castUnsigned(row[numberField_].toString());
+    key.text = row[numberField_].toString();
+    key.number = castUnsigned(key.text);
     key.room = row[roomField_].toString();
     const QVariant& guest = row[guestField_];
     key.guest = guest.isNull() ? -std::numeric_limits<double>::infinity() : guest.toDouble();
@@ -176,6 +177,10 @@ void OverviewModel::mergeBills(overviews::Rows in, const BillCoverage& coverage)
     incoming.clear();
     incomingKeys.clear();
     combineEqual(sortedRows, sortedKeys);
+    if (!coverage.everything) {
+        mergeFew(std::move(sortedRows), std::move(sortedKeys), coverage);
+        return;
+    }
 
     // The kept rows the read does not replace, and the read's rows, in order.
     std::vector<QVariantList> rows;
@@ -186,7 +191,7 @@ void OverviewModel::mergeBills(overviews::Rows in, const BillCoverage& coverage)
     size_t j = 0;
     bool sameShape = true;
     for (size_t i = 0; i < bills_.rows.size(); ++i) {
-        const QString number = bills_.rows[i][numberField_].toString();
+        const QString& number = billKeys_[i].text;
         const bool replaced = coverage.covers(number) && !protectedByLaterRead(number, coverage.read);
         while (j < sortedRows.size() && sortedKeys[j] < billKeys_[i]) {
             rows.push_back(std::move(sortedRows[j]));
@@ -246,13 +251,58 @@ void OverviewModel::mergeBills(overviews::Rows in, const BillCoverage& coverage)
     emit layoutChanged();
 }
 
+// A read of a few bills (those written, the newest): their rows are
+// replaced in place, removed or joined by new ones, each change signalled
+// by itself; the rest of the list is not rebuilt.
+void OverviewModel::mergeFew(std::vector<QVariantList> rows, std::vector<BillKey> keys,
+                             const BillCoverage& coverage) {
+    std::vector<bool> used(rows.size(), false);
+    std::vector<int> gone;
+    for (size_t i = 0; i < bills_.rows.size(); ++i) {
+        const QString& number = billKeys_[i].text;
+        if (!coverage.covers(number) || protectedByLaterRead(number, coverage.read))
+            continue;
+        const auto at = std::lower_bound(keys.begin(), keys.end(), billKeys_[i]);
+        const size_t j = size_t(at - keys.begin());
+        if (at == keys.end() || !(*at == billKeys_[i]) || used[j]) {
+            gone.push_back(int(i));
+            continue;
+        }
+        used[j] = true; // the same bill, read again
+        if (rows[j] != bills_.rows[i]) {
+            bills_.rows[i] = std::move(rows[j]);
+            billKeys_[i] = std::move(keys[j]);
+            if (showingBills_)
+                emit dataChanged(index(int(i), 0), index(int(i), columnCount() - 1));
+        }
+    }
+    for (auto it = gone.rbegin(); it != gone.rend(); ++it) {
+        if (showingBills_)
+            beginRemoveRows({}, *it, *it);
+        bills_.rows.erase(bills_.rows.begin() + *it);
+        billKeys_.erase(billKeys_.begin() + *it);
+        if (showingBills_)
+            endRemoveRows();
+    }
+    for (size_t j = 0; j < rows.size(); ++j) {
+        if (used[j])
+            continue;
+        const int at = int(std::upper_bound(billKeys_.begin(), billKeys_.end(), keys[j]) - billKeys_.begin());
+        if (showingBills_)
+            beginInsertRows({}, at, at);
+        bills_.rows.insert(bills_.rows.begin() + at, std::move(rows[j]));
+        billKeys_.insert(billKeys_.begin() + at, std::move(keys[j]));
+        if (showingBills_)
+            endInsertRows();
+    }
+    recent_.append(coverage);
+}
+
 QString OverviewModel::newestBillNumber() const {
     QString newest;
-    for (const QVariantList& row : bills_.rows) {
-        const QString number = row[numberField_].toString();
-        if (number > newest)
-            newest = number;
-    }
+    for (const BillKey& key : billKeys_)
+        if (key.text > newest)
+            newest = key.text;
     return newest;
 }
 
@@ -401,8 +451,9 @@ void BillOverview::merge(overviews::Rows rows, const BillCoverage& coverage) {
     QPersistentModelIndex top;
     if (grid_ && model_.showsBills() && model_.rowCount() > 0)
         top = grid_->indexAt(QPoint(1, 1));
+    const int topRow = top.row();
     model_.mergeBills(std::move(rows), coverage);
-    if (top.isValid()) {
+    if (top.isValid() && top.row() != topRow) {
         grid_->doItemsLayout(); // the scroll range of the new row count
         grid_->scrollTo(top, QAbstractItemView::PositionAtTop);
     }

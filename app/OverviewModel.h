@@ -78,6 +78,7 @@ public:
         quint64 number = 0; // the number as the statement casts it
         QString room;
         double guest = 0;
+        QString text; // the number as stored; not part of the order
         bool operator<(const BillKey& o) const;
         bool operator==(const BillKey& o) const;
     };
@@ -91,6 +92,7 @@ private:
     // Sums rows of one bill that the statement would have grouped as one
     // (the same number written differently).
     void combineEqual(std::vector<QVariantList>& rows, std::vector<BillKey>& keys) const;
+    void mergeFew(std::vector<QVariantList> rows, std::vector<BillKey> keys, const BillCoverage& coverage);
 
     QList<OverviewColumn> columns_;
     QList<int> columnFields_;

@@ -195,13 +195,15 @@ int main(int argc, char* argv[]) {
     // The overviews current after a save, beyond the save: the bill saved
     // read by its number, the newest numbers, the open rooms.
     const QString saved = ws->bill.posledniUcet;
+    const double billsRefresh = bench::timedMedian([&] { form->billOverview->afterWrite({saved}); }, runs * 3);
+    lines << Line{QStringLiteral("bill overview current after a save (beyond it)"), billsRefresh, 0, 0, 50};
     const double refresh = bench::timedMedian(
         [&] {
             form->billOverview->afterWrite({saved});
             form->msnevyuc->setRows(overviews::openRooms(db));
         },
         runs * 3);
-    lines << Line{QStringLiteral("overviews current after a save (beyond it)"), refresh, 0, 0, 50};
+    lines << Line{QStringLiteral("both overviews current after a save (beyond it)"), refresh, 0, 0, 50};
     bench::removeBenchRows(db);
 
     // A 300-charge bill to PDF, and its till receipt.

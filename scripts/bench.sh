@@ -8,7 +8,7 @@
 #
 # Environment: NOCLEX_BUILD (build folder, default build), NOCLEX_BENCH_DB_PORT
 # (default 33409; the server lives in BUILD/bench-db), NOCLEX_BENCH_POOL (the
-# server's InnoDB buffer pool, default 1G), NOCLEX_BENCH_NO_BUILD=1 (use the
+# server's InnoDB buffer pool, default 2G), NOCLEX_BENCH_NO_BUILD=1 (use the
 # programs already built).
 set -euo pipefail
 . "$(dirname "$0")/common.sh"
@@ -28,7 +28,7 @@ state=$("$root/scripts/dbserver.sh" start "$dbdir" "$port")
 create_db_user "$dbdir" test-heslo
 export NOCLEX_TEST_DB_HOST=127.0.0.1 NOCLEX_TEST_DB_PORT=$port
 export NOCLEX_TEST_DB_USER=noclex NOCLEX_TEST_DB_PASSWORD=test-heslo
-pool=${NOCLEX_BENCH_POOL:-1G}
+pool=${NOCLEX_BENCH_POOL:-2G}
 root_sql() { mariadb --no-defaults -S "$dbdir/mariadb.sock" -uroot "$@"; }
 root_sql -e "SET GLOBAL innodb_buffer_pool_size = $(numfmt --from=iec "$pool")"
 echo "== server: MariaDB $(root_sql -N -e 'select version()'), buffer pool" \

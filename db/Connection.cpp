@@ -43,7 +43,6 @@ bool onlyReads(const QString& sql) {
     return read.match(sql).hasMatch() && !sql.contains(QStringLiteral("get_lock"), Qt::CaseInsensitive);
 }
 
-#ifdef NOCLEX_CHECKS
 bool isDdl(const QString& sql) {
     static const QRegularExpression ddl(QStringLiteral("^\\s*(create|alter|drop|rename|truncate)\\b"),
                                         QRegularExpression::CaseInsensitiveOption);
@@ -51,7 +50,6 @@ bool isDdl(const QString& sql) {
            !sql.contains(QRegularExpression(QStringLiteral("^\\s*(create|drop)\\s+temporary\\b"),
                                             QRegularExpression::CaseInsensitiveOption));
 }
-#endif
 
 } // namespace
 
@@ -235,10 +233,9 @@ QSqlQuery Connection::run(const QString& sql, const QVariantList& values, bool f
         }
         trace(QStringLiteral("Execute"), text);
     }
-#ifdef NOCLEX_CHECKS
+    // DDL would commit the open transaction behind its back: in every build.
     if (inTransaction_ && isDdl(sql))
         throw DbError(QStringLiteral("DDL inside a transaction would commit it half done"), sql);
-#endif
     QString error;
     int code = 0;
     QSqlQuery query = attempt(sql, values, forwardOnly, &error, &code);

@@ -2,8 +2,7 @@
 // Work that must not be left half done: begun on construction, rolled back
 // when the scope is left without commit() (an exception on the way, say).
 // Begin, commit and rollback are traced like every statement. DDL would
-// commit the open transaction behind our back, so checked builds refuse it
-// inside one.
+// commit the open transaction behind our back, so it is refused inside one.
 class Connection;
 
 class Transaction {

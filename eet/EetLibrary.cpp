@@ -6,8 +6,10 @@
 
 namespace {
 
+// A pointer the library left null is an empty text, never a null one (which
+// a statement would store as NULL).
 QString text(const char* p) {
-    return p ? cp1250::decode(QByteArray(p)) : QString();
+    return p ? cp1250::decode(QByteArray(p)) : QStringLiteral("");
 }
 
 } // namespace

@@ -131,9 +131,12 @@ private Q_SLOTS:
         EetLibrary lib;
         QVERIFY(lib.load(QStringLiteral(EET_DOUBLE_DIR)));
         const EetReply r = lib.send(readEetIni(dir_.path()), sale());
-        QCOMPARE(r.fik, QString());
-        QCOMPARE(r.bkp, QString());
-        QCOMPARE(r.error, QString());
+        // QString() == "" in Qt: only isNull() tells them apart.
+        for (const QString* t :
+             {&r.fik, &r.bkp, &r.pkp, &r.timeSent, &r.timeAccepted, &r.messageUuid, &r.error}) {
+            QVERIFY(!t->isNull());
+            QVERIFY(t->isEmpty());
+        }
         QVERIFY(QString::fromLatin1(ctl.callLog()).endsWith(QStringLiteral("|1\nStop_EET")));
     }
 

@@ -10,6 +10,7 @@
 #include "widgets/CaptionPanel.h"
 #include "widgets/PictureBox.h"
 #include "widgets/SidePanel.h"
+#include "workspace/Opening.h"
 #include "workspace/WorkTableModel.h"
 
 #include "platform/QtPrompter.h"
@@ -211,12 +212,19 @@ private Q_SLOTS:
     }
 
     // A room number full of SQL is a value, not a statement: it finds no
-    // room and changes nothing.
+    // room and changes nothing, at the start and in the opening's own
+    // statement (which would load every open charge if it were pasted).
     void roomNumberIsNeverPartOfTheStatement() {
+        const QString hostile = QStringLiteral("201\" or \"1\"=\"1");
         prompter_.expectMessages(1);
-        TForm1& f = start(QStringLiteral("201\" or \"1\"=\"1"));
+        TForm1& f = start(hostile);
         QCOMPARE(lastMessage().text, QStringLiteral("Neznámé číslo pokoje! Pokoj: 201\" or \"1\"=\"1!"));
         QCOMPARE(f.msprac->rowCount(), 0);
+        QVERIFY(testdb::scalar(QStringLiteral("select count(*) from re_zkasy where cislouctu = ''")).toInt() >
+                0);
+        workspace::openRoom(*ws_, hostile, clock_.now().date());
+        QCOMPARE(testdb::scalar(QStringLiteral("select count(*) from ") + ws_->bill.pracTab).toInt(), 0);
+        QVERIFY(monitorText().contains(QStringLiteral("[201\" or \"1\"=\"1")));
     }
 
     void startForAnUnknownRoom() {

@@ -6,6 +6,7 @@
 #if defined(NOCLEX_HAVE_CUPS)
 
 #include "platform/CupsRawPrinter.h"
+#include "tests/support/Ports.h"
 #include "tests/support/PrivateCups.h"
 
 #include <QRandomGenerator>
@@ -26,7 +27,8 @@ QByteArray joined(const QList<QByteArray>& blocks) {
 // A DPL text record: rotation 1, the font, multipliers 1 and 1, size 000,
 // the row, column 0005, the text, CR.
 QByteArray record(char font, int row, const QByteArray& text) {
-    return QByteArray("1") + font + "11000" + QByteArray::number(row).rightJustified(4, '0') + "0005" + text + "\r";
+    return QByteArray("1") + font + "11000" + QByteArray::number(row).rightJustified(4, '0') + "0005" + text +
+           "\r";
 }
 
 // The label of a receipt as the printer gets it: a logo image, the set-up
@@ -34,14 +36,22 @@ QByteArray record(char font, int row, const QByteArray& text) {
 QList<QByteArray> receiptLabel() {
     return {
         QByteArray("\x1b*LOGO\r\x00\x01\x7f\x80\xfe\xff", 13),
-        "\x02n\r", "\x02" "c0290\r", "\x02M0320\r", "\x02L\r",
-        "D22\r", "1Y11000" "0060" "0050LOGO\r",
+        "\x02n\r",
+        "\x02"
+        "c0290\r",
+        "\x02M0320\r",
+        "\x02L\r",
+        "D22\r",
+        "1Y11000"
+        "0060"
+        "0050LOGO\r",
         "D11\r",
         record('1', 20, "  01.02.2026  10:11:12"),
         record('2', 25, "Pivo 2 \xd7 45,00;"),
         record('2', 35, "Danovy doklad                   00000042"),
         record('4', 45, "   VYUCTOVANI POBYTU   "),
-        "D21\r", "\x02o",
+        "D21\r",
+        "\x02o",
     };
 }
 
@@ -56,9 +66,8 @@ class TestRawPrinter : public QObject {
     // The jobs the scheduler knows of, finished ones included.
     int jobsInScheduler() const {
         QString listed;
-        if (!cups_->command(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("all"),
-                                                       QStringLiteral("-o")},
-                            &listed))
+        if (!cups_->command(QStringLiteral("lpstat"),
+                            {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o")}, &listed))
             return -1;
         return int(listed.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size());
     }
@@ -95,7 +104,8 @@ private Q_SLOTS:
         for (char& c : large)
             c = char(random.bounded(256));
         QTest::newRow("first printer, a large block, an empty one, a short one")
-            << 0 << QStringLiteral("Bar") << QList<QByteArray>{large, QByteArray(), QByteArray("\x00\r\x02o", 4)};
+            << 0 << QStringLiteral("Bar")
+            << QList<QByteArray>{large, QByteArray(), QByteArray("\x00\r\x02o", 4)};
     }
 
     void jobArrivesByteForByte() {
@@ -128,11 +138,10 @@ private Q_SLOTS:
             QList<QByteArray>{"\x02L\r", record('3', 99, "earlier label"), "E\r"} + receiptLabel();
         QVERIFY2(printer.print(0, twoLabels, &error), qPrintable(error));
         QVERIFY(cups_->waitForJob(queue, number));
-        QCOMPARE(cups_->lastText(queue),
-                 QStringLiteral("row 0045:    VYUCTOVANI POBYTU   \n"
-                                "row 0035: Danovy doklad                   00000042\n"
-                                "row 0025: Pivo 2 × 45,00;\n"
-                                "row 0020:   01.02.2026  10:11:12\n"));
+        QCOMPARE(cups_->lastText(queue), QStringLiteral("row 0045:    VYUCTOVANI POBYTU   \n"
+                                                        "row 0035: Danovy doklad                   00000042\n"
+                                                        "row 0025: Pivo 2 × 45,00;\n"
+                                                        "row 0020:   01.02.2026  10:11:12\n"));
     }
 
     // Refused before the scheduler is asked for a job: no job anywhere.
@@ -146,9 +155,10 @@ private Q_SLOTS:
             << 9 << receiptLabel() << QStringLiteral("Tiskárna č. 10 není nainstalována (nainstalované: 2).");
         QTest::newRow("number before the first")
             << -1 << receiptLabel() << QStringLiteral("Tiskárna č. 0 není nainstalována (nainstalované: 2).");
-        QTest::newRow("no blocks") << 0 << QList<QByteArray>() << QStringLiteral("Tisková úloha neobsahuje žádná data.");
-        QTest::newRow("empty blocks only")
-            << 1 << QList<QByteArray>{QByteArray(), QByteArray()} << QStringLiteral("Tisková úloha neobsahuje žádná data.");
+        QTest::newRow("no blocks") << 0 << QList<QByteArray>()
+                                   << QStringLiteral("Tisková úloha neobsahuje žádná data.");
+        QTest::newRow("empty blocks only") << 1 << QList<QByteArray>{QByteArray(), QByteArray()}
+                                           << QStringLiteral("Tisková úloha neobsahuje žádná data.");
     }
 
     void refusedWithoutAJob() {
@@ -181,7 +191,8 @@ private Q_SLOTS:
         CupsRawPrinter printer;
         QString error;
         QVERIFY(!printer.print(0, receiptLabel(), &error));
-        QVERIFY2(error.startsWith(QStringLiteral("Tiskárna „Bar“ tiskovou úlohu odmítla (")), qPrintable(error));
+        QVERIFY2(error.startsWith(QStringLiteral("Tiskárna „Bar“ tiskovou úlohu odmítla (")),
+                 qPrintable(error));
         // CUPS's own words follow.
         QVERIFY2(error.contains(QStringLiteral("not accepting")), qPrintable(error));
         QCOMPARE(jobsInScheduler(), known);
@@ -199,10 +210,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("server");
         const QString socket = cups_->folder() + QStringLiteral("/nobody.sock");
         QTest::newRow("socket file that is not there") << socket;
-        QTcpServer probe;
-        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
         QTest::newRow("loopback port nobody listens on")
-            << QStringLiteral("127.0.0.1:%1").arg(probe.serverPort());
+            << QStringLiteral("127.0.0.1:%1").arg(freeLocalPort());
     }
 
     void noServer() {
@@ -230,8 +239,8 @@ private Q_SLOTS:
             PrivateCups empty({QStringLiteral("Jedina")});
             QVERIFY2(empty.isRunning(), qPrintable(empty.error()));
             QString output;
-            QVERIFY2(empty.command(QStringLiteral("lpadmin"), {QStringLiteral("-x"), QStringLiteral("Jedina")},
-                                   &output),
+            QVERIFY2(empty.command(QStringLiteral("lpadmin"),
+                                   {QStringLiteral("-x"), QStringLiteral("Jedina")}, &output),
                      qPrintable(output));
             CupsRawPrinter printer;
             QCOMPARE(printer.printers(), QStringList());

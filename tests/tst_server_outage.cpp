@@ -3,6 +3,7 @@
 #include "app/Forms.h"
 #include "app/OverviewModel.h"
 #include "tests/support/GuiTestBase.h"
+#include "tests/support/Ports.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -14,12 +15,6 @@
 namespace {
 
 const QString kScript = QStringLiteral(NOCLEX_SOURCE_DIR "/scripts/dbserver.sh");
-
-int freePort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
 
 bool run(const QString& program, const QStringList& args, const QByteArray& input = {}) {
     QProcess p;
@@ -39,12 +34,18 @@ class TestServerOutage : public QObject, public GuiTestBase {
     int port_ = 0;
 
     QString socket() const { return serverDir_.filePath(QStringLiteral("mariadb.sock")); }
-    bool startServer() { return run(QStringLiteral("bash"), {kScript, QStringLiteral("start"), serverDir_.path(), QString::number(port_)}); }
-    bool stopServer() { return run(QStringLiteral("bash"), {kScript, QStringLiteral("stop"), serverDir_.path()}); }
+    bool startServer() {
+        return run(QStringLiteral("bash"),
+                   {kScript, QStringLiteral("start"), serverDir_.path(), QString::number(port_)});
+    }
+    bool stopServer() {
+        return run(QStringLiteral("bash"), {kScript, QStringLiteral("stop"), serverDir_.path()});
+    }
     bool sql(const QString& statements) {
-        return run(QStringLiteral("mariadb"), {QStringLiteral("--no-defaults"), QStringLiteral("-S"), socket(),
-                                               QStringLiteral("-uroot")},
-                   statements.toUtf8());
+        return run(
+            QStringLiteral("mariadb"),
+            {QStringLiteral("--no-defaults"), QStringLiteral("-S"), socket(), QStringLiteral("-uroot")},
+            statements.toUtf8());
     }
     qint64 serverPid() const {
         QFile f(serverDir_.filePath(QStringLiteral("mariadb.pid")));
@@ -66,10 +67,10 @@ class TestServerOutage : public QObject, public GuiTestBase {
     }
     QString lockHolder() {
         QProcess p;
-        p.start(QStringLiteral("mariadb"), {QStringLiteral("--no-defaults"), QStringLiteral("-S"), socket(),
-                                            QStringLiteral("-uroot"), QStringLiteral("-N"), QStringLiteral("-e"),
-                                            QStringLiteral("select is_used_lock('hotel.%1') is not null")
-                                                .arg(ws_->bill.pracTab)});
+        p.start(QStringLiteral("mariadb"),
+                {QStringLiteral("--no-defaults"), QStringLiteral("-S"), socket(), QStringLiteral("-uroot"),
+                 QStringLiteral("-N"), QStringLiteral("-e"),
+                 QStringLiteral("select is_used_lock('hotel.%1') is not null").arg(ws_->bill.pracTab)});
         p.waitForFinished();
         return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
     }
@@ -77,7 +78,7 @@ class TestServerOutage : public QObject, public GuiTestBase {
 private Q_SLOTS:
     void initTestCase() {
         enterProgramFolder();
-        port_ = freePort();
+        port_ = freeLocalPort();
         QVERIFY(startServer());
         QVERIFY(sql(QStringLiteral(
             "create database hotel character set cp1250 collate cp1250_czech_cs;"
@@ -85,11 +86,13 @@ private Q_SLOTS:
             "create user 'outage'@'localhost' identified by 'outage-heslo';"
             "grant all on hotel.* to 'outage'@'127.0.0.1'; grant all on hotel.* to 'outage'@'localhost';"
             "use hotel; create table re_zkasy (ident bigint not null auto_increment primary key, "
-            "pokoj varchar(10), cislouctu varchar(10) not null default '', datumuctu datetime, cisloz double, "
+            "pokoj varchar(10), cislouctu varchar(10) not null default '', datumuctu datetime, cisloz "
+            "double, "
             "celkem double not null default 0, ico varchar(10), poradovec bigint, cfakt varchar(20)) "
             "engine=InnoDB default charset=cp1250;"
             "insert into re_zkasy (pokoj, cislouctu, datumuctu, cisloz, celkem, ico, poradovec) values "
-            "('101', '26001001', '2026-03-03', 1, 100, '', 0), ('102', '26001002', '2026-03-03', 2, 50, '', 0);")));
+            "('101', '26001001', '2026-03-03', 1, 100, '', 0), ('102', '26001002', '2026-03-03', 2, 50, '', "
+            "0);")));
     }
     void cleanupTestCase() {
         if (const qint64 pid = serverPid())
@@ -126,8 +129,9 @@ private Q_SLOTS:
         QVERIFY(stopServer());
         prompter_.expectMessages(1);
         f.suiButton10->click();
-        QVERIFY2(prompter_.messages.last().text.startsWith(QStringLiteral("Spojení s databází bylo přerušeno:\n")),
-                 qPrintable(prompter_.messages.last().text));
+        QVERIFY2(
+            prompter_.messages.last().text.startsWith(QStringLiteral("Spojení s databází bylo přerušeno:\n")),
+            qPrintable(prompter_.messages.last().text));
         QCOMPARE(f.msvyuc->rowCount(), 0);
         QVERIFY(startServer());
         f.suiButton10->click();
@@ -149,8 +153,9 @@ private Q_SLOTS:
         ::kill(pid_t(serverPid()), SIGCONT);
         QVERIFY(forms.Form1->terminateRequested());
         QVERIFY2(ms < 1000 + 2000, qPrintable(QString::number(ms)));
-        QVERIFY2(prompter_.messages.last().text.startsWith(QStringLiteral("Chyba připojení k SQL serveru!\n")),
-                 qPrintable(prompter_.messages.last().text));
+        QVERIFY2(
+            prompter_.messages.last().text.startsWith(QStringLiteral("Chyba připojení k SQL serveru!\n")),
+            qPrintable(prompter_.messages.last().text));
     }
 
     // A running program whose server stops answering shows the error
@@ -167,7 +172,9 @@ private Q_SLOTS:
         const qint64 ms = took.elapsed();
         ::kill(pid_t(serverPid()), SIGCONT);
         QVERIFY2(ms < 1000 + 1000 + 3000, qPrintable(QString::number(ms)));
-        QVERIFY(prompter_.messages.last().text.startsWith(QStringLiteral("Spojení s databází bylo přerušeno:\n")));
+        QCOMPARE(prompter_.messages.size(), 1);
+        QVERIFY(prompter_.messages.last().text.startsWith(
+            QStringLiteral("Spojení s databází bylo přerušeno:\n")));
         f.suiButton10->click(); // the server answers again
         QCOMPARE(f.msvyuc->rowCount(), 2);
     }

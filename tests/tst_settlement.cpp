@@ -40,18 +40,6 @@ class TestSettlement : public QObject, public GuiTestBase {
         f.setForms(refs);
         return f;
     }
-    void openRoomOf(TForm1& f, const QString& room) {
-        const int row = f.msnevyuc->find(QStringLiteral("pokoj"), room);
-        QVERIFY2(row >= 0, qPrintable(room));
-        f.ExrxDBGrid2->setCurrentIndex(f.msnevyuc->index(row, 0));
-        f.suitempExrxDBGrid2DblClick();
-    }
-    void openBillOf(TForm1& f, const QString& number) {
-        const int row = f.msvyuc->find(QStringLiteral("cislouctu"), number);
-        QVERIFY2(row >= 0, qPrintable(number));
-        f.ExrxDBGrid1->setCurrentIndex(f.msvyuc->index(row, 0));
-        f.suitempExrxDBGrid1DblClick();
-    }
     // "Uložit účet", answering the payment question (1 cash, 2 card).
     void saveAnswering(TForm1& f, int payment) {
         prompter_.answers.enqueue(payment);
@@ -651,8 +639,8 @@ private Q_SLOTS:
             status = f.statusBar()->currentMessage();
             enabled = f.centralWidget()->isEnabled();
             wasBusy = f.isBusy();
-            f.LMDButton2->click(); // ignored
-            f.close();             // ignored
+            f.LMDButton2Click(); // the busy guard, not the disabled button, ignores it
+            f.close();           // ignored
         });
         saveAnswering(f, 1);
         QCOMPARE(status, QStringLiteral("Odesílám účtenku do EET…"));

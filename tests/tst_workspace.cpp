@@ -36,12 +36,6 @@ class TestWorkspace : public QObject, public GuiTestBase {
         f.setForms(refs);
         return f;
     }
-    void openRoomOf(TForm1& f, const QString& room) {
-        const int row = f.msnevyuc->find(QStringLiteral("pokoj"), room);
-        QVERIFY(row >= 0);
-        f.ExrxDBGrid2->setCurrentIndex(f.msnevyuc->index(row, 0));
-        f.suitempExrxDBGrid2DblClick();
-    }
     QStringList texts(TForm1& f) const {
         QStringList t;
         for (int r = 0; r < f.msprac->rowCount(); ++r)

@@ -1,8 +1,11 @@
 #include "tests/support/GuiTestBase.h"
 
+#include "app/OverviewModel.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTableView>
 #include <QTest>
 
 void GuiTestBase::enterProgramFolder() {
@@ -63,6 +66,20 @@ TForm1& GuiTestBase::start(const QString& argument) {
     form_->FormCreate();
     form_->show();
     return *form_;
+}
+
+void GuiTestBase::openRoomOf(TForm1& f, const QString& room) {
+    const int row = f.msnevyuc->find(QStringLiteral("pokoj"), room);
+    QVERIFY2(row >= 0, qPrintable(room));
+    f.ExrxDBGrid2->setCurrentIndex(f.msnevyuc->index(row, 0));
+    f.suitempExrxDBGrid2DblClick();
+}
+
+void GuiTestBase::openBillOf(TForm1& f, const QString& number) {
+    const int row = f.msvyuc->find(QStringLiteral("cislouctu"), number);
+    QVERIFY2(row >= 0, qPrintable(number));
+    f.ExrxDBGrid1->setCurrentIndex(f.msvyuc->index(row, 0));
+    f.suitempExrxDBGrid1DblClick();
 }
 
 QString GuiTestBase::monitorText() const {

@@ -48,4 +48,9 @@ protected:
     TForm1& start(const QString& argument = QStringLiteral("H"));
 
     QString monitorText() const;
+
+    // Double-clicks a room among the open ones, or a bill in the overview,
+    // as the clerk opens them (a test failure when it is not listed).
+    static void openRoomOf(TForm1& f, const QString& room);
+    static void openBillOf(TForm1& f, const QString& number);
 };

@@ -7,6 +7,7 @@
 #include "eet/eetdll/tests/LocalService.h"
 #include "eet/eetdll/tests/TimeZone.h"
 #include "tests/support/GuiTestBase.h"
+#include "tests/support/Ports.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -20,14 +21,6 @@ namespace {
 
 const QString kFik =
     QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}-[0-9a-f]{2}$");
-
-quint16 closedPort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return port;
-}
 
 } // namespace
 
@@ -108,7 +101,7 @@ private Q_SLOTS:
 
         // The service out of reach: the sale keeps its codes, says why, and
         // counts as unsent.
-        writeEetIni(QStringLiteral("https://127.0.0.1:%1").arg(closedPort()));
+        writeEetIni(QStringLiteral("https://127.0.0.1:%1").arg(freeLocalPort()));
         saveRoom(f, QStringLiteral("K12"));
         const QString second = one(QStringLiteral("select cislouctu from re_zkasy where pokoj = 'K12'"));
         QVERIFY(!second.isEmpty() && second != first);

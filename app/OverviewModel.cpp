@@ -446,6 +446,19 @@ void BillOverview::afterWrite(const QStringList& numbers) {
     merge(std::move(rows), coverage);
 }
 
+bool BillOverview::invoicedNow(const QString& number) {
+    BillCoverage coverage;
+    coverage.read = ++reads_;
+    coverage.numbers.insert(number);
+    overviews::Rows rows = overviews::billGroupsOf(db_, QString(), {number});
+    const int uzfa = int(rows.fields.indexOf(QStringLiteral("uzfa")));
+    bool invoiced = false;
+    for (const QVariantList& row : rows.rows)
+        invoiced = invoiced || row.value(uzfa).toString() == QStringLiteral("F");
+    merge(std::move(rows), coverage);
+    return invoiced;
+}
+
 void BillOverview::merge(overviews::Rows rows, const BillCoverage& coverage) {
     // The clerk's view stays on the rows it showed.
     QPersistentModelIndex top;

@@ -129,6 +129,9 @@ public:
     void start(int newestCharges = kNewestCharges);
     // After this workstation wrote the bills of these numbers.
     void afterWrite(const QStringList& numbers);
+    // The bill of this number as the server has it now, merged into the
+    // list: true when any of its rows went into an invoice.
+    bool invoicedNow(const QString& number);
     // Reads the whole history again in the background (the periodic one).
     void reloadHistory();
     // Reads other workstations' saves in the background.

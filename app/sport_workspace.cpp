@@ -61,10 +61,15 @@ void TForm1::suitempExrxDBGrid1DblClick() {
     // What an unfinished save left is shown first; the lists have moved.
     if (readBackUnknownSave())
         return;
-    const int row = ExrxDBGrid1->currentIndex().row();
-    if (row >= 0 && msvyuc->text(row, QStringLiteral("uzfa")) == QStringLiteral("F")) {
-        ws_.showError(QStringLiteral("Prošlo fakturou, nelze opravovat!"));
-        return;
+    int row = ExrxDBGrid1->currentIndex().row();
+    if (row >= 0) {
+        // The list may not have heard yet of another workstation's invoice.
+        const QString number = msvyuc->text(row, QStringLiteral("cislouctu"));
+        if (msvyuc->text(row, QStringLiteral("uzfa")) == QStringLiteral("F") || billOverview->invoicedNow(number)) {
+            ws_.showError(QStringLiteral("Prošlo fakturou, nelze opravovat!"));
+            return;
+        }
+        row = msvyuc->find(QStringLiteral("cislouctu"), number);
     }
     msprac->close();
     if (msvyuc->rowCount() == 0 || row < 0)

@@ -57,12 +57,15 @@ clerk() { # DATABASE NAME
 "$root/scripts/bench-db.sh" --bills 15000 hotel_bench_tenth
 "$root/scripts/bench-db.sh" --bills 1500 hotel_bench_hundredth
 
-QT_QPA_PLATFORM=offscreen "$build/bin/overview_bench" hotel_bench
-QT_QPA_PLATFORM=offscreen "$build/bin/open_room_bench" hotel_bench 150
-QT_QPA_PLATFORM=offscreen "$build/bin/open_room_bench" hotel_bench K40
-QT_QPA_PLATFORM=offscreen "$build/bin/save_bench" hotel_bench 500
-QT_QPA_PLATFORM=offscreen "$build/bin/render_bench" hotel_bench K40
-"$build/eet/eetdll/tests/bench_eetdll"
+# One benchmark that fails is reported and the others still run.
+failed=()
+run() { "$@" || failed+=("$*"); }
+run env QT_QPA_PLATFORM=offscreen "$build/bin/overview_bench" hotel_bench
+run env QT_QPA_PLATFORM=offscreen "$build/bin/open_room_bench" hotel_bench 150
+run env QT_QPA_PLATFORM=offscreen "$build/bin/open_room_bench" hotel_bench K40
+run env QT_QPA_PLATFORM=offscreen "$build/bin/save_bench" hotel_bench 500
+run env QT_QPA_PLATFORM=offscreen "$build/bin/render_bench" hotel_bench K40
+run "$build/eet/eetdll/tests/bench_eetdll"
 
 echo "== the clerk's operations: the decade, a tenth, a hundredth"
 clerk hotel_bench decade
@@ -96,3 +99,7 @@ for op in order:
         cells.append(f"{float(r['ms']):.1f}{floor}{mark}".rjust(22))
     print(f"{op:<52}{''.join(cells)}")
 PY
+if [ ${#failed[@]} -gt 0 ]; then
+    printf 'failed: %s\n' "${failed[@]}"
+    exit 1
+fi

@@ -7,6 +7,7 @@
 #include "app/sport.h"
 #include "db/Overviews.h"
 #include "tests/support/GuiTestBase.h"
+#include "workspace/WorkTableModel.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -291,6 +292,17 @@ private Q_SLOTS:
         QCOMPARE(f.msvyuc->text(grid->indexAt(QPoint(1, 1)).row(), QStringLiteral("cislouctu")), topBill);
         QCOMPARE(grid->selectionModel()->selectedRows().size(), 1);
         QCOMPARE(differenceFromStatement(*f.msvyuc, ws_->mshotel), QString());
+
+        // Another workstation put the picked bill into an invoice; the list
+        // has not heard of it, opening it for correction asks the server.
+        testdb::exec(QStringLiteral("update re_zkasy set cfakt = 'F2', poradovec = 2 where cislouctu = '") +
+                     pickedBill + u'\'');
+        QCOMPARE(f.msvyuc->text(grid->currentIndex().row(), QStringLiteral("uzfa")), QString());
+        prompter_.expectMessages(1);
+        f.suitempExrxDBGrid1DblClick();
+        QCOMPARE(prompter_.messages.last().text, QStringLiteral("Prošlo fakturou, nelze opravovat!"));
+        QCOMPARE(f.msvyuc->text(grid->currentIndex().row(), QStringLiteral("uzfa")), QStringLiteral("F"));
+        QCOMPARE(f.msprac->rowCount(), 0);
     }
 
     // Without the optional indexes the trace says once which would help.

@@ -3,8 +3,11 @@
 # socket and port are its own, it listens on loopback only, and it is never
 # the system's service.
 #
-#   dbserver.sh start DIR PORT   starts it unless it already runs; prints
-#                                "started" or "running"
+#   dbserver.sh start DIR PORT [OWNER]
+#                                starts it unless it already runs; prints
+#                                "started" or "running"; with OWNER (a
+#                                process id) it is stopped once that process
+#                                has ended, however it ended
 #   dbserver.sh stop DIR         stops it by its own pid
 set -euo pipefail
 
@@ -33,6 +36,11 @@ start)
     mariadbd --no-defaults --datadir="$dir/data" --socket="$socket" --port="$port" \
         --bind-address=127.0.0.1 --user="$(id -un)" --pid-file="$pidfile" \
         --log-error="$dir/error.log" --character-set-server=utf8mb4 >/dev/null 2>&1 &
+    if [ -n "${4:-}" ]; then
+        owner=$4
+        script=$(realpath "${BASH_SOURCE[0]}")
+        (while kill -0 "$owner" 2>/dev/null; do sleep 1; done; "$script" stop "$dir") >/dev/null 2>&1 </dev/null &
+    fi
     for _ in $(seq 1 300); do
         if mariadb --no-defaults -S "$socket" -uroot -e 'select 1' >/dev/null 2>&1; then
             echo started

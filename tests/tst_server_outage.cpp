@@ -36,7 +36,9 @@ class TestServerOutage : public QObject, public GuiTestBase {
     QString socket() const { return serverDir_.filePath(QStringLiteral("mariadb.sock")); }
     bool startServer() {
         return run(QStringLiteral("bash"),
-                   {kScript, QStringLiteral("start"), serverDir_.path(), QString::number(port_)});
+                   {kScript, QStringLiteral("start"), serverDir_.path(), QString::number(port_),
+                    // A test that crashes must not leave its server running.
+                    QString::number(QCoreApplication::applicationPid())});
     }
     bool stopServer() {
         return run(QStringLiteral("bash"), {kScript, QStringLiteral("stop"), serverDir_.path()});

@@ -24,9 +24,9 @@
 #include <QTableView>
 #include <QTime>
 #include <QTimer>
-#include <QWindow>
 #include <QToolBox>
 #include <QToolButton>
+#include <QWindow>
 
 namespace {
 
@@ -202,14 +202,14 @@ void TForm1::FormShow() {
     // 2. The tools take the overview's background.
     paintToolsLikeOverview();
     // 3. The about page.
-    OvcLabel4->setText(about::makerNotice(QDate::currentDate().year()));
+    OvcLabel4->setText(about::makerNotice(ws_.seams.clock.now().date().year()));
     OvcLabel5->setText(about::versionLabel(about::programVersion()));
     // 4. The establishment's logo.
     const QImage logo(QDir(ws_.programDir).filePath(QStringLiteral("logo.bmp")));
     if (!logo.isNull())
         Image2->setImage(withFrame(logo));
     // 5. The calendars for today.
-    NaplnKal(QDate::currentDate());
+    NaplnKal(ws_.seams.clock.now().date());
     // 6. To the front, with the newest bill in sight.
     bringToFront();
     showNewestBill();

@@ -2,58 +2,58 @@
 // the receipt, the invoice and the list; selection, resizing, calendars,
 // search, help and the about page. Each is wired through the error guard.
 #include "app/AboutTexts.h"
-#include "widgets/CaptionPanel.h"
-#include "widgets/Navigator.h"
 #include "app/OverviewModel.h"
-#include "widgets/SidePanel.h"
 #include "app/Workstation.h"
 #include "app/sport.h"
+#include "core/Formats.h"
 #include "db/Overviews.h"
 #include "db/ServerInfo.h"
-#include "core/Formats.h"
 #include "platform/HelpViewer.h"
+#include "widgets/CaptionPanel.h"
+#include "widgets/Navigator.h"
+#include "widgets/SidePanel.h"
 
-#include "widgets/Calculator.h"
-#include "widgets/DateEdit.h"
-#include "workspace/Opening.h"
-#include "platform/ModalRunner.h"
+#include "core/ProfileFile.h"
 #include "db/DbError.h"
-#include "platform/Clock.h"
+#include "db/Lists.h"
 #include "invoicing/Transfer.h"
+#include "platform/Clock.h"
+#include "platform/ModalRunner.h"
+#include "platform/RawPrinter.h"
+#include "platform/ReportViewer.h"
 #include "printing/Printout.h"
 #include "printing/Receipt.h"
-#include "platform/RawPrinter.h"
-#include "core/ProfileFile.h"
 #include "printing/Unit1.h"
 #include "printing/Unit2.h"
 #include "printing/Unita.h"
 #include "printing/Unitn.h"
 #include "printing/seznam.h"
 #include "printing/tiskkh.h"
-#include "db/Lists.h"
-#include "platform/ReportViewer.h"
 #include "settlement/Close.h"
 #include "settlement/Save.h"
+#include "widgets/Calculator.h"
+#include "widgets/DateEdit.h"
 #include "workspace/Editing.h"
+#include "workspace/Opening.h"
 #include "workspace/Unit3.h"
 #include "workspace/WorkTableModel.h"
-#include <QLineEdit>
 #include <QApplication>
-#include <QPrinter>
 #include <QCalendarWidget>
 #include <QEventLoop>
-#include <QThread>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QThread>
 #include <QToolBox>
 #include <QToolButton>
 #include <algorithm>
@@ -147,7 +147,8 @@ void TForm1::tiskarnyPopup() {
 }
 
 void TForm1::sgh1Click(int tag) {
-    ProfileFile(ws_.ownSettingsPath()).writeInteger(QStringLiteral("TForm1"), QStringLiteral("Tiskarna"), tag);
+    ProfileFile(ws_.ownSettingsPath())
+        .writeInteger(QStringLiteral("TForm1"), QStringLiteral("Tiskarna"), tag);
 }
 
 // "Do faktury" is offered while the selection holds a company bill that has
@@ -240,7 +241,7 @@ void TForm1::reloadBills(const std::function<overviews::Rows()>& fetch) {
 }
 
 void TForm1::suiButton10Click() {
-    showMonths(calendarsToToday(QDate::currentDate(), calendarMonths()));
+    showMonths(calendarsToToday(ws_.seams.clock.now().date(), calendarMonths()));
     reloadBills([this] { return overviews::allBillsByNumber(ws_.mshotel); });
 }
 
@@ -253,8 +254,8 @@ void TForm1::mxcalendar1DateClick(const QDate& date) {
 }
 
 void TForm1::hledatet1Click() {
-    const std::optional<QString> number =
-        ws_.seams.prompter.askText(QStringLiteral("Vyúčtování"), QStringLiteral("Vložte číslo účtu"), QString());
+    const std::optional<QString> number = ws_.seams.prompter.askText(
+        QStringLiteral("Vyúčtování"), QStringLiteral("Vložte číslo účtu"), QString());
     if (!number)
         return;
     int row = msvyuc->find(QStringLiteral("cislouctu"), *number);

@@ -1,57 +1,57 @@
 // The main window's printouts and hand-overs: the bill, the till receipt,
 // the list of bills and the transfer to an invoice.
 #include "app/AboutTexts.h"
-#include "widgets/CaptionPanel.h"
-#include "widgets/Navigator.h"
 #include "app/OverviewModel.h"
-#include "widgets/SidePanel.h"
 #include "app/Workstation.h"
 #include "app/sport.h"
+#include "core/Formats.h"
+#include "core/ProfileFile.h"
+#include "db/DbError.h"
+#include "db/Lists.h"
 #include "db/Overviews.h"
 #include "db/ServerInfo.h"
-#include "core/Formats.h"
-#include "platform/HelpViewer.h"
-#include "widgets/Calculator.h"
-#include "widgets/DateEdit.h"
-#include "workspace/Opening.h"
-#include "platform/ModalRunner.h"
-#include "db/DbError.h"
-#include "platform/Clock.h"
 #include "invoicing/Transfer.h"
+#include "platform/Clock.h"
+#include "platform/HelpViewer.h"
+#include "platform/ModalRunner.h"
+#include "platform/RawPrinter.h"
+#include "platform/ReportViewer.h"
 #include "printing/Printout.h"
 #include "printing/Receipt.h"
-#include "platform/RawPrinter.h"
-#include "core/ProfileFile.h"
 #include "printing/Unit1.h"
 #include "printing/Unit2.h"
 #include "printing/Unita.h"
 #include "printing/Unitn.h"
 #include "printing/seznam.h"
 #include "printing/tiskkh.h"
-#include "db/Lists.h"
-#include "platform/ReportViewer.h"
 #include "settlement/Close.h"
 #include "settlement/Save.h"
+#include "widgets/Calculator.h"
+#include "widgets/CaptionPanel.h"
+#include "widgets/DateEdit.h"
+#include "widgets/Navigator.h"
+#include "widgets/SidePanel.h"
 #include "workspace/Editing.h"
+#include "workspace/Opening.h"
 #include "workspace/Unit3.h"
 #include "workspace/WorkTableModel.h"
-#include <QLineEdit>
 #include <QApplication>
-#include <QPrinter>
 #include <QCalendarWidget>
 #include <QEventLoop>
-#include <QThread>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QThread>
 #include <QToolBox>
 #include <QToolButton>
 #include <algorithm>
@@ -71,7 +71,8 @@ void TForm1::Nmecky1Click() {
 void TForm1::previewBill(printing::BillForm& form, const QList<report::Row>& rows) {
     if (!ws_.seams.reportViewer)
         return;
-    ws_.seams.reportViewer->preview(QStringLiteral("Účet ") + rows.value(0).value(QStringLiteral("cislouctu")).toString(),
+    ws_.seams.reportViewer->preview(QStringLiteral("Účet ") +
+                                        rows.value(0).value(QStringLiteral("cislouctu")).toString(),
                                     [&](QPrinter& printer) { form.render(printer, rows); });
 }
 
@@ -87,8 +88,8 @@ void TForm1::printBill(printing::BillForm& form) {
     if (ws_.seams.modal.run(currency) == 2)
         return;
     const QList<report::Row> rows =
-        printing::prepareBill(ws_, form, pass, {currency.currencyIndex(), currency.amountText()}, DateEdit1->date(),
-                              DateEdit2->date());
+        printing::prepareBill(ws_, form, pass, {currency.currencyIndex(), currency.amountText()},
+                              DateEdit1->date(), DateEdit2->date());
     msprac->sortBy(QStringLiteral("idxpor"));
     form.Tag = 0;
     previewBill(form, rows);
@@ -113,7 +114,8 @@ void TForm1::printBill(printing::BillForm& form) {
 
 void TForm1::suiButton4Click() {
     const bool direct = ws_.settings.uctenkova == QStringLiteral("N");
-    if (direct && ProfileFile(ws_.ownSettingsPath()).readInteger(QStringLiteral("TForm1"), QStringLiteral("Tiskarna"), 0) == 0) {
+    if (direct && ProfileFile(ws_.ownSettingsPath())
+                          .readInteger(QStringLiteral("TForm1"), QStringLiteral("Tiskarna"), 0) == 0) {
         ws_.oznam.showText(QStringLiteral("Vyberte tiskárnu pro účtenky!"));
         return;
     }
@@ -122,7 +124,8 @@ void TForm1::suiButton4Click() {
     std::exception_ptr failure;
     QString document;
     try {
-        document = receipt::buildReceiptFile(ws_, DateEdit1->date(), DateEdit2->date(), ws_.seams.clock.now());
+        document =
+            receipt::buildReceiptFile(ws_, DateEdit1->date(), DateEdit2->date(), ws_.seams.clock.now());
     } catch (...) {
         failure = std::current_exception();
     }
@@ -153,12 +156,14 @@ void TForm1::suiButton1Click() {
     // Bills already in an invoice leave the selection.
     QItemSelectionModel* selection = ExrxDBGrid1->selectionModel();
     QModelIndexList rows = selection->selectedRows();
-    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() > b.row(); });
+    std::sort(rows.begin(), rows.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() > b.row(); });
     for (const QModelIndex& index : rows)
         if (!msvyuc->text(index.row(), QStringLiteral("cfakt")).isEmpty())
             selection->select(index, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
     rows = selection->selectedRows();
-    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    std::sort(rows.begin(), rows.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
     QList<qint64> bills;
     QStringList numbers; // as stored, for the overview's refresh
     double sum = 0;
@@ -211,6 +216,7 @@ void TForm1::suiButton3Click() {
         lists::billsOfPeriod(ws_.mshotel, dialog.DateEdit1->date(), dialog.DateEdit2->date(), payment);
     Tquickreport4& list = *forms_.quickreport4;
     list.setPeriod(dialog.DateEdit1->text(), dialog.DateEdit2->text());
+    list.printedOn = ws_.seams.clock.now().date();
     if (ws_.seams.reportViewer)
         ws_.seams.reportViewer->preview(QStringLiteral("Seznam vyúčtování"),
                                         [&](QPrinter& printer) { list.report.render(printer, rows); });

@@ -1,57 +1,57 @@
 // The main window's side of the bill workspace: opening a room or a saved
 // bill, adding, deleting and correcting charges.
 #include "app/AboutTexts.h"
-#include "widgets/CaptionPanel.h"
-#include "widgets/Navigator.h"
 #include "app/OverviewModel.h"
-#include "widgets/SidePanel.h"
 #include "app/Workstation.h"
 #include "app/sport.h"
+#include "core/Formats.h"
+#include "core/ProfileFile.h"
+#include "db/DbError.h"
+#include "db/Lists.h"
 #include "db/Overviews.h"
 #include "db/ServerInfo.h"
-#include "core/Formats.h"
-#include "platform/HelpViewer.h"
-#include "widgets/Calculator.h"
-#include "widgets/DateEdit.h"
-#include "workspace/Opening.h"
-#include "platform/ModalRunner.h"
-#include "db/DbError.h"
-#include "platform/Clock.h"
 #include "invoicing/Transfer.h"
+#include "platform/Clock.h"
+#include "platform/HelpViewer.h"
+#include "platform/ModalRunner.h"
+#include "platform/RawPrinter.h"
+#include "platform/ReportViewer.h"
 #include "printing/Printout.h"
 #include "printing/Receipt.h"
-#include "platform/RawPrinter.h"
-#include "core/ProfileFile.h"
 #include "printing/Unit1.h"
 #include "printing/Unit2.h"
 #include "printing/Unita.h"
 #include "printing/Unitn.h"
 #include "printing/seznam.h"
 #include "printing/tiskkh.h"
-#include "db/Lists.h"
-#include "platform/ReportViewer.h"
 #include "settlement/Close.h"
 #include "settlement/Save.h"
+#include "widgets/Calculator.h"
+#include "widgets/CaptionPanel.h"
+#include "widgets/DateEdit.h"
+#include "widgets/Navigator.h"
+#include "widgets/SidePanel.h"
 #include "workspace/Editing.h"
+#include "workspace/Opening.h"
 #include "workspace/Unit3.h"
 #include "workspace/WorkTableModel.h"
-#include <QLineEdit>
 #include <QApplication>
-#include <QPrinter>
 #include <QCalendarWidget>
 #include <QEventLoop>
-#include <QThread>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QThread>
 #include <QToolBox>
 #include <QToolButton>
 #include <algorithm>
@@ -65,7 +65,8 @@ void TForm1::suitempExrxDBGrid1DblClick() {
     if (row >= 0) {
         // The list may not have heard yet of another workstation's invoice.
         const QString number = msvyuc->text(row, QStringLiteral("cislouctu"));
-        if (msvyuc->text(row, QStringLiteral("uzfa")) == QStringLiteral("F") || billOverview->invoicedNow(number)) {
+        if (msvyuc->text(row, QStringLiteral("uzfa")) == QStringLiteral("F") ||
+            billOverview->invoicedNow(number)) {
             ws_.showError(QStringLiteral("Prošlo fakturou, nelze opravovat!"));
             return;
         }
@@ -77,7 +78,7 @@ void TForm1::suitempExrxDBGrid1DblClick() {
     const QVariant guest = msvyuc->field(row, QStringLiteral("cisloz"));
     const QString guestNumber = guest.isNull() ? QString() : formats::sqlNumber(guest.toDouble());
     showOpened(workspace::openBill(ws_, msvyuc->text(row, QStringLiteral("cislouctu")), guestNumber,
-                                   QDate::currentDate()));
+                                   ws_.seams.clock.now().date()));
 }
 
 // A new bill for the room of the current row of the open-charges list.
@@ -92,7 +93,7 @@ void TForm1::openRoom(const QString& room) {
     if (readBackUnknownSave())
         return;
     msprac->close();
-    const workspace::OpenedBill opened = workspace::openRoom(ws_, room, QDate::currentDate());
+    const workspace::OpenedBill opened = workspace::openRoom(ws_, room, ws_.seams.clock.now().date());
     // Started for this room: closing hands back what was loaded for it,
     // whatever is opened afterwards.
     if (room == argument_ && argument_ != QStringLiteral("H"))
@@ -129,7 +130,8 @@ void TForm1::refreshWorkTable() {
     msprac->reload(ws_.mshotel, ws_.bill.pracTab);
     if (msprac->rowCount() > 0)
         ExRxDBGrid3->setCurrentIndex(msprac->index(0, 0));
-    if (const std::optional<workspace::StayFields> stay = workspace::NaplnPobyt(ws_, QDate::currentDate(), false))
+    if (const std::optional<workspace::StayFields> stay =
+            workspace::NaplnPobyt(ws_, ws_.seams.clock.now().date(), false))
         showStay(*stay);
 }
 
@@ -173,7 +175,8 @@ void TForm1::suitempExRxDBGrid3ColExit(int column, int row) {
     if (column == WorkTableModel::kCelkemColumn) {
         NaplnCelkem();
     } else if (column == WorkTableModel::kTypColumn) {
-        const workspace::StayStrip strip{DateEdit1->displayText(), DateEdit2->displayText(), MaskEdit1->text()};
+        const workspace::StayStrip strip{DateEdit1->displayText(), DateEdit2->displayText(),
+                                         MaskEdit1->text()};
         if (workspace::leaveTypColumn(*msprac, row, strip) == workspace::TypLeft::NotAType)
             ws_.showError(QStringLiteral("Typ jen R, S, P, U, M!"));
     }

@@ -464,7 +464,7 @@ void BillForm::QuickRepBeforePrint(const Row& first) {
     // The day of the printout, as the form's system-date element shows it.
     report_.element(QStringLiteral("QRSysData1"))->text =
         (language_ == Language::Czech ? QStringLiteral("Den zdaň.plnění = den vyúčtování = ") : QString()) +
-        QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+        printedOn.toString(QStringLiteral("dd.MM.yyyy"));
     report_.element(QStringLiteral("QRLabel8"))->enabled = true;
     if (Element* receipt = report_.element(QStringLiteral("QRLabel27")))
         receipt->enabled = true;
@@ -481,8 +481,9 @@ void BillForm::QuickRepBeforePrint(const Row& first) {
     const std::optional<QString> digits = barcode::prev_ckt(carkod);
     if (!digits) {
         // The bill is still printed, only without its barcode.
-        barcodeProblem = QStringLiteral("Čárový kód \"") + carkod +
-                         QStringLiteral("\" není celé číslo od 0 do 2147483647; účet se tiskne bez čárového kódu.");
+        barcodeProblem =
+            QStringLiteral("Čárový kód \"") + carkod +
+            QStringLiteral("\" není celé číslo od 0 do 2147483647; účet se tiskne bez čárového kódu.");
         codeText->text = carkod;
         picture->image = QImage();
         return;

@@ -6,6 +6,8 @@
 // recapitulation; and the entry-permit page for a further vehicle.
 #include "printing/Report.h"
 
+#include <QDate>
+
 class QPagedPaintDevice;
 
 namespace printing {
@@ -27,7 +29,8 @@ public:
     // The preliminary "VZOR" watermark, for a bill without a number.
     void setWatermark(bool shown);
 
-    int Tag = 0;            // 0 the bill; 1, 2 the permit page of that plate
+    int Tag = 0;     // 0 the bill; 1, 2 the permit page of that plate
+    QDate printedOn; // the day the form shows as the day of the printout
     bool povoleniHotovo = false;
     QString logoFile = QStringLiteral("logo.bmp"); // looked up in the current directory
     // Set when carkod could not be turned into a barcode (the bill prints

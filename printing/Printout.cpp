@@ -5,6 +5,7 @@
 #include "db/DbError.h"
 #include "db/Printouts.h"
 #include "db/Transaction.h"
+#include "platform/Clock.h"
 
 #include <cstdlib>
 
@@ -76,6 +77,7 @@ QList<report::Row> prepareBill(Workstation& ws, BillForm& form, const Pass& pass
     // bill's crowns stay in the journal.
     const bool foreign = chosen && amount != 0;
 
+    form.printedOn = ws.seams.clock.now().date();
     const Identity& id = ws.identity;
     form.setText(QStringLiteral("QRLabel15"), id.Item0);
     form.setText(QStringLiteral("QRLabel16"), id.Item1);

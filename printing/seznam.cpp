@@ -148,7 +148,7 @@ Tquickreport4::Tquickreport4(QWidget* parent) : QWidget(parent) {
                      QStringLiteral("Seznam vystavil program Noclex."), right));
     report.beforeRun = [this](const Row&) {
         report.element(QStringLiteral("QRSysData1"))->text =
-            QStringLiteral("Ze dne: ") + QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+            QStringLiteral("Ze dne: ") + printedOn.toString(QStringLiteral("dd.MM.yyyy"));
     };
 }
 

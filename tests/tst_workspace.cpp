@@ -124,7 +124,7 @@ private Q_SLOTS:
         // A room without accommodation: first day empty, today last, price kept.
         openRoomOf(f, QStringLiteral("102"));
         QVERIFY(f.DateEdit1->isEmpty());
-        QCOMPARE(f.DateEdit2->date(), QDate::currentDate());
+        QCOMPARE(f.DateEdit2->date(), clock_.now().date());
         QCOMPARE(f.MaskEdit1->text(), QStringLiteral("600"));
         QCOMPARE(f.LMDLabelFill1->text(), QStringLiteral("90.00 Kč"));
     }

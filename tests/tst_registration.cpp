@@ -298,7 +298,7 @@ private Q_SLOTS:
     void twoClosingsAtOnce() {
         auto a = station(QStringLiteral("STANICE_A"));
         auto b = station(QStringLiteral("STANICE_B"));
-        for (const QString room : {QStringLiteral("101"), QStringLiteral("102"), QStringLiteral("103")})
+        for (const QString& room : {QStringLiteral("101"), QStringLiteral("102"), QStringLiteral("103")})
             a->saveRoom(room, answering(QStringLiteral("A"), notSigned()));
         sent_.clear();
         fiscal::Resending fromB;
@@ -387,7 +387,7 @@ private Q_SLOTS:
         QFETCH(QString, told);
         {
             auto a = station(QStringLiteral("STANICE_A"));
-            for (const QString room : {QStringLiteral("101"), QStringLiteral("102"), QStringLiteral("103")})
+            for (const QString& room : {QStringLiteral("101"), QStringLiteral("102"), QStringLiteral("103")})
                 a->saveRoom(room, answering(QStringLiteral("A"), notSigned()));
         }
         EetDoubleControls double_(QStringLiteral(EET_DOUBLE_DIR));

@@ -33,7 +33,10 @@ start)
         mariadb-install-db --no-defaults --datadir="$dir/data" --user="$(id -un)" \
             --auth-root-authentication-method=normal --skip-test-db >"$dir/install.log" 2>&1
     fi
-    mariadbd --no-defaults --datadir="$dir/data" --socket="$socket" --port="$port" \
+    # Temporary tables in its own folder: a shared /tmp may be cleaned
+    # under a running server.
+    mkdir -p "$dir/tmp"
+    mariadbd --no-defaults --datadir="$dir/data" --tmpdir="$dir/tmp" --socket="$socket" --port="$port" \
         --bind-address=127.0.0.1 --user="$(id -un)" --pid-file="$pidfile" \
         --log-error="$dir/error.log" --character-set-server=utf8mb4 >/dev/null 2>&1 &
     if [ -n "${4:-}" ]; then

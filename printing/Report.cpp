@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <map>
 
 namespace report {
 
@@ -62,6 +63,36 @@ struct Report::Run {
     QHash<const Element*, double> wholeSums;
     QString band;               // the band being drawn; "" for the page's own elements
     PageRecord* page = nullptr; // where the drawn elements go, when recorded
+    // Font metrics at the device's resolution, made once per font: making
+    // them is what costs, measuring with them is cheap.
+    std::map<QString, QFontMetricsF> metrics;
+    const QFontMetricsF& metricsOf(const QFont& font) {
+        auto it = metrics.find(font.key());
+        if (it == metrics.end())
+            it = metrics.emplace(font.key(), QFontMetricsF(font, painter->device())).first;
+        return it->second;
+    }
+    // Whether a text surely fits a width, from the advances of its
+    // characters one by one (cached per font), with a margin for kerning
+    // and shaping: most texts of a long list are told apart from the few
+    // that need measuring whole without shaping each of them.
+    std::map<QString, QHash<char16_t, double>> advances;
+    std::map<QString, double> fittedSizes; // font, text and width → the size it fits at
+    std::map<QString, QString> elided;     // font, text and width → the text cut to fit
+    bool surelyFits(const QFont& font, const QString& text, double width) {
+        const QFontMetricsF& m = metricsOf(font);
+        QHash<char16_t, double>& known = advances[font.key()];
+        double sum = 0;
+        for (QChar c : text) {
+            auto it = known.constFind(c.unicode());
+            if (it == known.cend())
+                it = known.insert(c.unicode(), m.horizontalAdvance(c));
+            sum += *it;
+            if (sum > width * 0.95)
+                return false;
+        }
+        return true;
+    }
     QRectF mmToDevice(const QRectF& mm) const {
         return {mm.x() * unitsPerMm, mm.y() * unitsPerMm, mm.width() * unitsPerMm, mm.height() * unitsPerMm};
     }
@@ -136,25 +167,41 @@ void Report::drawElement(Run& run, const Element& e, const Row& row, QPointF ori
     QRectF room = area;
     if (e.frame)
         room.adjust(kFramePaddingMm * run.unitsPerMm, 0, -kFramePaddingMm * run.unitsPerMm, 0);
-    if (e.elide != Qt::ElideNone)
-        text = QFontMetricsF(font, p.device()).elidedText(text, e.elide, room.width());
-    if (e.shrinkToFit && !text.isEmpty()) {
-        // Measured as drawn: the font at the device's resolution.
-        double width = QFontMetricsF(font, p.device()).horizontalAdvance(text);
-        if (width > room.width()) {
-            font.setPointSizeF(font.pointSizeF() * room.width() / width);
-            // Hinting does not scale exactly; step down until it fits.
-            while ((width = QFontMetricsF(font, p.device()).horizontalAdvance(text)) > room.width() &&
-                   font.pointSizeF() > 1)
-                font.setPointSizeF(font.pointSizeF() - 0.1);
+    const bool fits =
+        (e.elide == Qt::ElideNone && !e.shrinkToFit) || run.surelyFits(font, text, room.width());
+    if (e.elide != Qt::ElideNone && !fits) {
+        const QString key = font.key() + u'\x1f' + text + u'\x1f' + QString::number(room.width());
+        auto known = run.elided.find(key);
+        if (known == run.elided.end())
+            known =
+                run.elided.emplace(key, run.metricsOf(font).elidedText(text, e.elide, room.width())).first;
+        text = known->second;
+    }
+    if (e.shrinkToFit && !fits && !text.isEmpty()) {
+        // The size a text fits at is found once: a list repeats its dates
+        // and names on many rows.
+        const QString key = font.key() + u'\x1f' + text + u'\x1f' + QString::number(room.width());
+        auto known = run.fittedSizes.find(key);
+        if (known == run.fittedSizes.end()) {
+            // Measured as drawn: the font at the device's resolution.
+            double width = run.metricsOf(font).horizontalAdvance(text);
+            if (width > room.width()) {
+                font.setPointSizeF(font.pointSizeF() * room.width() / width);
+                // Hinting does not scale exactly; step down until it fits.
+                while ((width = run.metricsOf(font).horizontalAdvance(text)) > room.width() &&
+                       font.pointSizeF() > 1)
+                    font.setPointSizeF(font.pointSizeF() - 0.1);
+            }
+            known = run.fittedSizes.emplace(key, font.pointSizeF()).first;
         }
+        font.setPointSizeF(known->second);
     }
     const int flags = int(e.align) | Qt::TextDontClip;
     p.setFont(font);
     p.setPen(Qt::black);
     p.drawText(room, flags, text);
     if (run.page && !text.isEmpty()) {
-        const QFontMetricsF metrics(font, p.device());
+        const QFontMetricsF& metrics = run.metricsOf(font);
         const QRectF used = p.boundingRect(room, flags, text);
         const QRectF tight = metrics.tightBoundingRect(text);
         const QRectF ink(used.left() + tight.left(), used.top() + metrics.ascent() + tight.top(),

@@ -2,8 +2,8 @@
 
 #include "app/WorkTableName.h"
 #include "app/Workstation.h"
-#include "db/NamedLock.h"
 #include "core/ProfileFile.h"
+#include "db/NamedLock.h"
 #include "platform/SystemInfo.h"
 
 #include <QDir>

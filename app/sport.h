@@ -5,8 +5,8 @@
 #include "db/Overviews.h"
 #include "eet/Registration.h"
 #include "printing/BillForm.h"
-#include "workspace/Opening.h"
 #include "workspace/Calendar.h"
+#include "workspace/Opening.h"
 
 #include <QMainWindow>
 #include <QPointer>

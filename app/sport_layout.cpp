@@ -1,13 +1,13 @@
 // The main window's controls, laid out from left to right and top to bottom.
 #include "app/AboutTexts.h"
+#include "app/OverviewModel.h"
+#include "app/sport.h"
 #include "widgets/Calculator.h"
 #include "widgets/CaptionPanel.h"
 #include "widgets/DateEdit.h"
 #include "widgets/Navigator.h"
-#include "app/OverviewModel.h"
 #include "widgets/PictureBox.h"
 #include "widgets/SidePanel.h"
-#include "app/sport.h"
 #include "workspace/WorkTableModel.h"
 
 #include <QCalendarWidget>

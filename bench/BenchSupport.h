@@ -27,7 +27,8 @@ struct Station {
     QtModalRunner modal;
     FakeSystemInfo system;
     SystemClock clock;
-    Workstation ws{QDir::currentPath(), QStringLiteral("trask"), Seams{prompter, modal, system, clock, nullptr}};
+    Workstation ws{QDir::currentPath(), QStringLiteral("trask"),
+                   Seams{prompter, modal, system, clock, nullptr}};
     explicit Station(const QString& table) {
         ConnectionSettings s = testdb::settings();
         s.database = database;
@@ -46,14 +47,16 @@ inline void chargesFor(Connection& db, const QString& from, const QString& room)
     QStringList picked = columns;
     picked[picked.indexOf(QStringLiteral("pokoj"))] = QStringLiteral("? as pokoj");
     const QString select = picked.join(u',');
-    db.exec(QStringLiteral("insert into re_zkasy (") + columns.join(u',') + QStringLiteral(") select ") + select +
-                QStringLiteral(" from re_zkasy where pokoj = ? and cislouctu = ''"),
+    db.exec(QStringLiteral("insert into re_zkasy (") + columns.join(u',') + QStringLiteral(") select ") +
+                select + QStringLiteral(" from re_zkasy where pokoj = ? and cislouctu = ''"),
             {room, from});
 }
 
 inline void removeBenchRows(Connection& db) {
-    db.exec(QStringLiteral("delete p from pokladna p join re_zkasy r on p.cidok = r.cislouctu where r.pokoj like 'BENCH%'"));
-    db.exec(QStringLiteral("delete e from eet e join re_zkasy r on e.uctenka_cislo = r.cislouctu where r.pokoj like 'BENCH%'"));
+    db.exec(QStringLiteral(
+        "delete p from pokladna p join re_zkasy r on p.cidok = r.cislouctu where r.pokoj like 'BENCH%'"));
+    db.exec(QStringLiteral(
+        "delete e from eet e join re_zkasy r on e.uctenka_cislo = r.cislouctu where r.pokoj like 'BENCH%'"));
     db.exec(QStringLiteral("delete from re_zkasy where pokoj like 'BENCH%'"));
 }
 
@@ -79,14 +82,17 @@ inline void saveDirectly(Connection& db, const QString& t, const QString& room, 
     const QList<qint64> idents = worktable::idents(db, t);
     db.select(QStringLiteral("select get_lock(?, 30)"), {database + QStringLiteral(".noclex.cislo_uctu")});
     db.exec(QStringLiteral("start transaction"));
-    db.select(QStringLiteral("select max(cidok) as posledni From pokladna where cidok between ? and ? for update"),
-              {number.left(5).toLongLong() * 1000, number.left(5).toLongLong() * 1000 + 999});
-    db.exec(QStringLiteral("update ") + t +
-                QStringLiteral(" set cislouctu = ?, cisloz = ?, datumuctu = ?, odda = ?, doda = ?, rada2 = 0, "
-                               "karta = ?, pokoj = ?, zapokoj = ?"),
-            {number, 1, QDateTime::currentDateTime(), QDate::currentDate(), QDate::currentDate(),
-             QStringLiteral("N"), room, 0});
-    db.exec(QStringLiteral("update ") + t + QStringLiteral(" set datum = ? where datum is null"), {QDate::currentDate()});
+    db.select(
+        QStringLiteral("select max(cidok) as posledni From pokladna where cidok between ? and ? for update"),
+        {number.left(5).toLongLong() * 1000, number.left(5).toLongLong() * 1000 + 999});
+    db.exec(
+        QStringLiteral("update ") + t +
+            QStringLiteral(" set cislouctu = ?, cisloz = ?, datumuctu = ?, odda = ?, doda = ?, rada2 = 0, "
+                           "karta = ?, pokoj = ?, zapokoj = ?"),
+        {number, 1, QDateTime::currentDateTime(), QDate::currentDate(), QDate::currentDate(),
+         QStringLiteral("N"), room, 0});
+    db.exec(QStringLiteral("update ") + t + QStringLiteral(" set datum = ? where datum is null"),
+            {QDate::currentDate()});
     QStringList marks;
     QVariantList values{room};
     for (qint64 id : idents) {
@@ -99,40 +105,51 @@ inline void saveDirectly(Connection& db, const QString& t, const QString& room, 
     worktable::copyRowsToCharges(db, t);
     db.exec(QStringLiteral("update ") + t + QStringLiteral(" set puvodni = ?"), {QStringLiteral("A")});
     db.select(QStringLiteral("select modul from ") + t + QStringLiteral(" order by prac_id desc limit 1"));
-    db.exec(QStringLiteral("delete from pokladna where typ = ? and cidok = ?"), {QStringLiteral("UB"), number.toLongLong()});
+    db.exec(QStringLiteral("delete from pokladna where typ = ? and cidok = ?"),
+            {QStringLiteral("UB"), number.toLongLong()});
     db.select(QStringLiteral("select sum(celkem) - zaloha as sumau from ") + t);
-    db.select(QStringLiteral("select max(cidok) as posledni From pokladna where cidok between ? and ? for update"),
-              {number.left(5).toLongLong() * 1000, number.left(5).toLongLong() * 1000 + 999});
-    db.select(QStringLiteral("select count(*) from pokladna where cidok = ? for update"), {number.toLongLong()});
-    db.exec(QStringLiteral("insert pokladna (typ, text, pohyb, datum, kc, castka, zkratka, platba, poradovec, cidok, "
-                           "pokdoklad, rada2, eet) values (?, ?, \"P\", ?, ?, ?, \"\", ?, ?, ?, ?, 0, \"N\")"),
-            {QStringLiteral("UB"), QStringLiteral("Ubytování účet: ") + number, QDateTime::currentDateTime(), 100, 100,
-             QStringLiteral("HOTOVĚ"), number.toLongLong(), number.toLongLong(), QStringLiteral("P") + number});
+    db.select(
+        QStringLiteral("select max(cidok) as posledni From pokladna where cidok between ? and ? for update"),
+        {number.left(5).toLongLong() * 1000, number.left(5).toLongLong() * 1000 + 999});
+    db.select(QStringLiteral("select count(*) from pokladna where cidok = ? for update"),
+              {number.toLongLong()});
+    db.exec(QStringLiteral(
+                "insert pokladna (typ, text, pohyb, datum, kc, castka, zkratka, platba, poradovec, cidok, "
+                "pokdoklad, rada2, eet) values (?, ?, \"P\", ?, ?, ?, \"\", ?, ?, ?, ?, 0, \"N\")"),
+            {QStringLiteral("UB"), QStringLiteral("Ubytování účet: ") + number, QDateTime::currentDateTime(),
+             100, 100, QStringLiteral("HOTOVĚ"), number.toLongLong(), number.toLongLong(),
+             QStringLiteral("P") + number});
     db.exec(QStringLiteral("commit"));
     db.select(QStringLiteral("select release_lock(?)"), {database + QStringLiteral(".noclex.cislo_uctu")});
-    db.select(QStringLiteral("select *, sum(celkem) as celk_trzba, sum(celkem_5 - dan_5) as zakl_dan2_sniz1, "
-                             "sum(dan_5) as dan2_sniz1, sum(celkem_23 - dan_23) as zakl_dan1, sum(dan_23) as dan1, "
-                             "sum(celkem_0) as zakl_nepodl_dph from re_zkasy where cislouctu = ? and isnull(bkp) "
-                             "group by cislouctu"),
-              {number});
+    db.select(
+        QStringLiteral("select *, sum(celkem) as celk_trzba, sum(celkem_5 - dan_5) as zakl_dan2_sniz1, "
+                       "sum(dan_5) as dan2_sniz1, sum(celkem_23 - dan_23) as zakl_dan1, sum(dan_23) as dan1, "
+                       "sum(celkem_0) as zakl_nepodl_dph from re_zkasy where cislouctu = ? and isnull(bkp) "
+                       "group by cislouctu"),
+        {number});
     db.exec(QStringLiteral("start transaction"));
-    QSqlQuery ins = db.select(QStringLiteral("insert into eet set idkasa=?, uctenka_cislo=?, fik=?, pkp=?, bkp=?"),
-                              {QStringLiteral("003"), number, QStringLiteral("f"), QStringLiteral("p"), QStringLiteral("b")});
+    QSqlQuery ins = db.select(
+        QStringLiteral("insert into eet set idkasa=?, uctenka_cislo=?, fik=?, pkp=?, bkp=?"),
+        {QStringLiteral("003"), number, QStringLiteral("f"), QStringLiteral("p"), QStringLiteral("b")});
     db.select(QStringLiteral("select fik, pkp, bkp from eet where id = ?"), {ins.lastInsertId()});
-    db.exec(QStringLiteral("update re_zkasy set fik = ?, pkp = ?, bkp = ?, kasa_prov_rez = ? where cislouctu = ?"),
-            {QStringLiteral("f"), QStringLiteral("p"), QStringLiteral("b"), QStringLiteral("003/11/běžný režim"), number});
-    db.exec(QStringLiteral("update pokladna set eet = \"A\", fik = ?, pkp = ?, bkp = ?, kasa_prov_rez = ? where cidok = ?"),
-            {QStringLiteral("f"), QStringLiteral("p"), QStringLiteral("b"), QStringLiteral("003/11/běžný režim"),
-             number.toLongLong()});
+    db.exec(QStringLiteral(
+                "update re_zkasy set fik = ?, pkp = ?, bkp = ?, kasa_prov_rez = ? where cislouctu = ?"),
+            {QStringLiteral("f"), QStringLiteral("p"), QStringLiteral("b"),
+             QStringLiteral("003/11/běžný režim"), number});
+    db.exec(
+        QStringLiteral(
+            "update pokladna set eet = \"A\", fik = ?, pkp = ?, bkp = ?, kasa_prov_rez = ? where cidok = ?"),
+        {QStringLiteral("f"), QStringLiteral("p"), QStringLiteral("b"), QStringLiteral("003/11/běžný režim"),
+         number.toLongLong()});
     db.exec(QStringLiteral("commit"));
     worktable::drop(db, t);
-    db.exec(QStringLiteral("create table ") + t + QStringLiteral(" (select * from re_zkasy where cislouctu = ? and cisloz = ?)"),
+    db.exec(QStringLiteral("create table ") + t +
+                QStringLiteral(" (select * from re_zkasy where cislouctu = ? and cisloz = ?)"),
             {number, QStringLiteral("1")});
     worktable::addOriginalFlag(db, t);
     worktable::markAll(db, t, QStringLiteral("A"));
     worktable::idents(db, t);
 }
-
 
 // The statements of opening a room, as the operation runs them.
 inline void openRoomDirectly(Connection& db, const QString& t, const QString& room) {
@@ -142,7 +159,8 @@ inline void openRoomDirectly(Connection& db, const QString& t, const QString& ro
                                "and ((cislouctu is null) or (length(cislouctu) = 0)))"),
             {room});
     db.exec(QStringLiteral("alter table ") + t + QStringLiteral(" add puvodni char(1)"));
-    db.exec(QStringLiteral("alter table ") + t + QStringLiteral(" add prac_id int not null auto_increment primary key"));
+    db.exec(QStringLiteral("alter table ") + t +
+            QStringLiteral(" add prac_id int not null auto_increment primary key"));
     db.exec(QStringLiteral("update ") + t + QStringLiteral(" set puvodni = ?"), {QStringLiteral("N")});
     QSqlQuery all = db.select(QStringLiteral("select * from ") + t, {}, true);
     while (all.next()) {

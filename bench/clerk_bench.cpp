@@ -4,27 +4,27 @@
 // program's peak memory. Prints one table and writes it as CSV.
 //
 //   clerk_bench [database] [csv file]
+#include "app/OverviewModel.h"
 #include "app/Workstation.h"
 #include "app/sport.h"
-#include "app/OverviewModel.h"
+#include "bench/BenchSupport.h"
+#include "core/Cp1250.h"
 #include "db/Lists.h"
 #include "db/Numbering.h"
 #include "db/Overviews.h"
+#include "eet/Registration.h"
 #include "platform/Clock.h"
 #include "platform/ModalRunner.h"
-#include "printing/seznam.h"
-#include "tests/support/FakeSystemInfo.h"
-#include "tests/support/ScriptedPrompter.h"
-#include "tests/support/TestDatabase.h"
-#include "workspace/Opening.h"
-#include "bench/BenchSupport.h"
-#include "core/Cp1250.h"
-#include "eet/Registration.h"
 #include "printing/BillForm.h"
 #include "printing/Dpl.h"
 #include "printing/Printout.h"
 #include "printing/Receipt.h"
+#include "printing/seznam.h"
 #include "settlement/Save.h"
+#include "tests/support/FakeSystemInfo.h"
+#include "tests/support/ScriptedPrompter.h"
+#include "tests/support/TestDatabase.h"
+#include "workspace/Opening.h"
 
 #include <QApplication>
 #include <QDir>
@@ -58,7 +58,9 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     const QString database = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("hotel_bench");
     const QString csv = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("clerk_bench.csv");
-    const int runs = qEnvironmentVariableIntValue("NOCLEX_BENCH_RUNS") > 0 ? qEnvironmentVariableIntValue("NOCLEX_BENCH_RUNS") : 3;
+    const int runs = qEnvironmentVariableIntValue("NOCLEX_BENCH_RUNS") > 0
+                         ? qEnvironmentVariableIntValue("NOCLEX_BENCH_RUNS")
+                         : 3;
     QTemporaryDir programDir;
     const ConnectionSettings s = testdb::settings();
     QFile ini(QDir(programDir.path()).filePath(QStringLiteral("trask.INI")));
@@ -129,25 +131,29 @@ int main(int argc, char* argv[]) {
         runs);
     const double partStatement = bench::timedMedian([&] { overviews::bills(db); }, runs);
     const double indexOrdered = bench::timedMedian([&] { overviews::allBillGroups(db); }, runs);
-    lines << Line{QStringLiteral("whole history, background, vs the overview's statement"), history, partStatement,
-                  1.2, 0};
-    lines << Line{QStringLiteral("whole history, background, vs the index-ordered one"), history, indexOrdered, 0,
-                  0};
+    lines << Line{QStringLiteral("whole history, background, vs the overview's statement"), history,
+                  partStatement, 1.2, 0};
+    lines << Line{QStringLiteral("whole history, background, vs the index-ordered one"), history,
+                  indexOrdered, 0, 0};
     const long peakHistoryKb = peakResidentKb();
 
     // Opening a saved bill of the decade.
     const QString bill = form->msvyuc->text(form->msvyuc->rowCount() - 1, QStringLiteral("cislouctu"));
     const QString guest = form->msvyuc->text(form->msvyuc->rowCount() - 1, QStringLiteral("cisloz"));
-    const double open = bench::timedMedian([&] { workspace::openBill(*ws, bill, guest, QDate::currentDate()); }, runs * 3);
+    const double open =
+        bench::timedMedian([&] { workspace::openBill(*ws, bill, guest, QDate::currentDate()); }, runs * 3);
     const QString t = ws->bill.pracTab;
     const double openFloor = bench::timedMedian(
         [&] {
             db.exec(QStringLiteral("drop table if exists ") + t);
-            db.exec(QStringLiteral("create table ") + t + QStringLiteral(" (select * from re_zkasy where cislouctu = ? and cisloz = ?)"),
+            db.exec(QStringLiteral("create table ") + t +
+                        QStringLiteral(" (select * from re_zkasy where cislouctu = ? and cisloz = ?)"),
                     {bill, guest});
             db.exec(QStringLiteral("alter table ") + t + QStringLiteral(" add puvodni char(1)"));
-            db.exec(QStringLiteral("alter table ") + t + QStringLiteral(" add prac_id int not null auto_increment primary key"));
-            db.exec(QStringLiteral("update ") + t + QStringLiteral(" set puvodni = ?"), {QStringLiteral("A")});
+            db.exec(QStringLiteral("alter table ") + t +
+                    QStringLiteral(" add prac_id int not null auto_increment primary key"));
+            db.exec(QStringLiteral("update ") + t + QStringLiteral(" set puvodni = ?"),
+                    {QStringLiteral("A")});
             QSqlQuery rows = db.select(QStringLiteral("select * from ") + t, {}, true);
             while (rows.next()) {
             }
@@ -158,10 +164,11 @@ int main(int argc, char* argv[]) {
 
     // Opening rooms of 50 and 300 charges.
     for (const QString& room : {QStringLiteral("150"), QStringLiteral("K40")}) {
-        const double ms = bench::timedMedian([&] { workspace::openRoom(*ws, room, QDate::currentDate()); }, runs * 3);
+        const double ms =
+            bench::timedMedian([&] { workspace::openRoom(*ws, room, QDate::currentDate()); }, runs * 3);
         const double floorMs = bench::timedMedian([&] { bench::openRoomDirectly(db, t, room); }, runs * 3);
-        lines << Line{QStringLiteral("open room %1 (%2 charges)").arg(room).arg(ws->bill.loadedIdents.size()), ms,
-                      floorMs, 1.5, 0};
+        lines << Line{QStringLiteral("open room %1 (%2 charges)").arg(room).arg(ws->bill.loadedIdents.size()),
+                      ms, floorMs, 1.5, 0};
     }
 
     // Saving a bill of the 50 charges of room 150 (copied into rooms of our
@@ -195,7 +202,8 @@ int main(int argc, char* argv[]) {
     // The overviews current after a save, beyond the save: the bill saved
     // read by its number, the newest numbers, the open rooms.
     const QString saved = ws->bill.posledniUcet;
-    const double billsRefresh = bench::timedMedian([&] { form->billOverview->afterWrite({saved}); }, runs * 3);
+    const double billsRefresh =
+        bench::timedMedian([&] { form->billOverview->afterWrite({saved}); }, runs * 3);
     lines << Line{QStringLiteral("bill overview current after a save (beyond it)"), billsRefresh, 0, 0, 50};
     const double refresh = bench::timedMedian(
         [&] {
@@ -211,10 +219,11 @@ int main(int argc, char* argv[]) {
     db.exec(QStringLiteral("update ") + t + QStringLiteral(" set cislouctu = '99999999'"));
     printing::BillForm billForm(printing::Language::Czech);
     const printing::Pass pass = printing::passOverCharges(*ws);
-    const QList<report::Row> billRows =
-        printing::prepareBill(*ws, billForm, pass, {4, QString()}, QDate::currentDate().addDays(-3), QDate::currentDate());
-    const double pdf = bench::timedMedian([&] { billForm.renderPdf(QDir(programDir.path()).filePath(QStringLiteral("bill.pdf")), billRows); },
-                              runs);
+    const QList<report::Row> billRows = printing::prepareBill(
+        *ws, billForm, pass, {4, QString()}, QDate::currentDate().addDays(-3), QDate::currentDate());
+    const double pdf = bench::timedMedian(
+        [&] { billForm.renderPdf(QDir(programDir.path()).filePath(QStringLiteral("bill.pdf")), billRows); },
+        runs);
     lines << Line{QStringLiteral("300-charge bill to PDF"), pdf, 0, 0, 500};
     receipt::Input in;
     in.billNumber = QStringLiteral("99999999");
@@ -242,8 +251,10 @@ int main(int argc, char* argv[]) {
             list.report.renderPdf(QDir(programDir.path()).filePath(QStringLiteral("list.pdf")), rows);
         },
         runs);
-    const double listFloor = bench::timedMedian([&] { lists::billsOfPeriod(db, from, to, lists::Payment::All); }, runs);
-    lines << Line{QStringLiteral("list of a month to PDF (%1 charges)").arg(rows.size()), listMs, listFloor, 0, 0};
+    const double listFloor =
+        bench::timedMedian([&] { lists::billsOfPeriod(db, from, to, lists::Payment::All); }, runs);
+    lines << Line{QStringLiteral("list of a month to PDF (%1 charges)").arg(rows.size()), listMs, listFloor,
+                  0, 0};
     lines << Line{QStringLiteral("list of a month, its statement"), listFloor, 0, 0, 300};
 
     QFile out(csv);
@@ -263,7 +274,9 @@ int main(int argc, char* argv[]) {
             met = met && l.ms <= l.goalMs;
         }
         const QString goal = goals.isEmpty() ? QStringLiteral("-") : goals.join(u' ');
-        const QString result = goals.isEmpty() ? QStringLiteral("-") : met ? QStringLiteral("pass") : QStringLiteral("FAIL");
+        const QString result = goals.isEmpty() ? QStringLiteral("-")
+                               : met           ? QStringLiteral("pass")
+                                               : QStringLiteral("FAIL");
         std::printf("%-45s %10.1f %10.1f %7.2f %16s %s\n", qPrintable(l.operation), l.ms, l.floorMs, ratio,
                     qPrintable(goal), qPrintable(result));
         out.write(QStringLiteral("\"%1\",%2,%3,%4,%5,%6\n")
@@ -275,16 +288,18 @@ int main(int argc, char* argv[]) {
                       .toUtf8());
     }
     const double peakMb = peakKb / 1024.0;
-    std::printf("%-45s %10.1f %10s %7s %16s %s\n", "peak resident memory at start (MB)", peakMb, "-", "-", "<=150",
-                peakMb <= 150 ? "pass" : "FAIL");
+    std::printf("%-45s %10.1f %10s %7s %16s %s\n", "peak resident memory at start (MB)", peakMb, "-", "-",
+                "<=150", peakMb <= 150 ? "pass" : "FAIL");
     out.write(QStringLiteral("\"peak resident memory at start (MB)\",%1,,,<=150,%2\n")
                   .arg(peakMb, 0, 'f', 1)
                   .arg(peakMb <= 150 ? QStringLiteral("pass") : QStringLiteral("FAIL"))
                   .toUtf8());
     const double peakHistoryMb = peakHistoryKb / 1024.0;
-    std::printf("%-45s %10.1f %10s %7s %16s %s\n", "peak resident memory, history in (MB)", peakHistoryMb, "-", "-",
-                "-", "-");
-    out.write(QStringLiteral("\"peak resident memory, history in (MB)\",%1,,,-,-\n").arg(peakHistoryMb, 0, 'f', 1).toUtf8());
+    std::printf("%-45s %10.1f %10s %7s %16s %s\n", "peak resident memory, history in (MB)", peakHistoryMb,
+                "-", "-", "-", "-");
+    out.write(QStringLiteral("\"peak resident memory, history in (MB)\",%1,,,-,-\n")
+                  .arg(peakHistoryMb, 0, 'f', 1)
+                  .toUtf8());
     std::printf("table written to %s\n", qPrintable(QFileInfo(csv).absoluteFilePath()));
     form.reset();
     return 0;

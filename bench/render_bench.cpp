@@ -19,15 +19,16 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     bench::database = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("hotel_bench");
     const QString room = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("K40");
-    const QString keep = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QDir::temp().filePath(QStringLiteral("bill.pdf"));
+    const QString keep =
+        argc > 3 ? QString::fromLocal8Bit(argv[3]) : QDir::temp().filePath(QStringLiteral("bill.pdf"));
     bench::Station station(QStringLiteral("BENCH02"));
     Workstation& ws = station.ws;
     ws.identity.Item0 = QStringLiteral("Hotel Na Vyhlídce");
     workspace::openRoom(ws, room, QDate::currentDate());
     printing::BillForm form(printing::Language::Czech);
     const printing::Pass pass = printing::passOverCharges(ws);
-    const QList<report::Row> rows =
-        printing::prepareBill(ws, form, pass, {4, QString()}, QDate::currentDate().addDays(-3), QDate::currentDate());
+    const QList<report::Row> rows = printing::prepareBill(
+        ws, form, pass, {4, QString()}, QDate::currentDate().addDays(-3), QDate::currentDate());
     QList<qint64> runs;
     int pages = 0;
     for (int run = 0; run < 5; ++run) {
@@ -37,12 +38,13 @@ int main(int argc, char* argv[]) {
         runs << t.elapsed();
     }
     std::sort(runs.begin(), runs.end());
-    std::printf("bill of %lld charges rendered to PDF (%d pages): median %lld ms\n", qlonglong(rows.size()), pages,
-                runs[runs.size() / 2]);
+    std::printf("bill of %lld charges rendered to PDF (%d pages): median %lld ms\n", qlonglong(rows.size()),
+                pages, runs[runs.size() / 2]);
 
     // The till receipt of the same charges: the file and the label stream,
     // the program's own time apart from the database.
-    ws.mshotel.exec(QStringLiteral("update ") + ws.bill.pracTab + QStringLiteral(" set cislouctu = '99999999'"));
+    ws.mshotel.exec(QStringLiteral("update ") + ws.bill.pracTab +
+                    QStringLiteral(" set cislouctu = '99999999'"));
     receipt::Input in;
     in.item0 = ws.identity.Item0;
     in.billNumber = QStringLiteral("99999999");

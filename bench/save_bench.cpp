@@ -5,6 +5,7 @@
 //
 //   save_bench [database] [bills per workstation]
 #include "app/Workstation.h"
+#include "bench/BenchSupport.h"
 #include "db/DbError.h"
 #include "db/Numbering.h"
 #include "db/WorkTable.h"
@@ -15,7 +16,6 @@
 #include "tests/support/FakeSystemInfo.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TestDatabase.h"
-#include "bench/BenchSupport.h"
 #include "workspace/Opening.h"
 
 #include <QApplication>
@@ -60,17 +60,19 @@ int main(int argc, char* argv[]) {
         saveDirectly(ws.mshotel, ws.bill.pracTab, other, number);
         direct << t.nsecsElapsed() / 1000;
     }
-    std::printf("save a 50-charge bill with registration (test double): %.1f ms; its statements alone: %.1f ms; "
-                "ratio %.2f\n",
-                median(operation), median(direct), median(operation) / median(direct));
+    std::printf(
+        "save a 50-charge bill with registration (test double): %.1f ms; its statements alone: %.1f ms; "
+        "ratio %.2f\n",
+        median(operation), median(direct), median(operation) / median(direct));
     removeBenchRows(ws.mshotel);
 
     // Two workstations, each saving its own rooms' bills of ten charges.
     for (int s = 0; s < 2; ++s)
         for (int i = 0; i < perStation; ++i)
-            ws.mshotel.exec(QStringLiteral("insert into re_zkasy (pokoj, typ, text, celkem, cislouctu, cisloz, modul) "
-                                           "select ?, 'R', 'Oběd', 100, '', 1, 'HOTEL' from seq_1_to_10"),
-                            {QStringLiteral("BENCH%1-%2").arg(s).arg(i)});
+            ws.mshotel.exec(
+                QStringLiteral("insert into re_zkasy (pokoj, typ, text, celkem, cislouctu, cisloz, modul) "
+                               "select ?, 'R', 'Oběd', 100, '', 1, 'HOTEL' from seq_1_to_10"),
+                {QStringLiteral("BENCH%1-%2").arg(s).arg(i)});
     std::atomic<int> failures{0};
     auto station = [&](int s) {
         Station st(QStringLiteral("BENCH%1").arg(s + 10));
@@ -78,7 +80,8 @@ int main(int argc, char* argv[]) {
             try {
                 workspace::openRoom(st.ws, QStringLiteral("BENCH%1-%2").arg(s).arg(i), QDate::currentDate());
                 const settlement::SaveRequest request{false, {}, {}, QString(), QDateTime::currentDateTime()};
-                settlement::save(st.ws, *settlement::prepare(st.ws, request), request, fiscal::directSender(st.ws));
+                settlement::save(st.ws, *settlement::prepare(st.ws, request), request,
+                                 fiscal::directSender(st.ws));
             } catch (const DbError& e) {
                 std::fprintf(stderr, "station %d: %s\n", s, qPrintable(e.message()));
                 ++failures;
@@ -97,9 +100,9 @@ int main(int argc, char* argv[]) {
     a->wait();
     b->wait();
     const double seconds = wall.elapsed() / 1000.0;
-    QSqlQuery check = ws.mshotel.select(
-        QStringLiteral("select count(distinct r.cislouctu), count(distinct p.cidok), count(*) from re_zkasy r "
-                       "join pokladna p on p.cidok = r.cislouctu where r.pokoj like 'BENCH%-%'"));
+    QSqlQuery check = ws.mshotel.select(QStringLiteral(
+        "select count(distinct r.cislouctu), count(distinct p.cidok), count(*) from re_zkasy r "
+        "join pokladna p on p.cidok = r.cislouctu where r.pokoj like 'BENCH%-%'"));
     check.next();
     std::printf("two workstations, %d bills each at the same time: %.1f s (%.1f ms a bill); %d bills with %d "
                 "journal numbers and %d charges saved, %d failures\n",

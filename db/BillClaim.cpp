@@ -10,7 +10,8 @@ namespace billclaim {
 QString lockName(const QString& database, const QString& billNumber) {
     // Server locks are server-wide: the name carries the database. The
     // number as a number: "05123001" and 5123001 are one bill to a transfer.
-    return database + QStringLiteral(".noclex.ucet.") + QString::number(billnumber::checked(billNumber).toLongLong());
+    return database + QStringLiteral(".noclex.ucet.") +
+           QString::number(billnumber::checked(billNumber).toLongLong());
 }
 
 bool tryClaim(Connection& db, const QString& billNumber) {

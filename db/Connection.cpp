@@ -3,11 +3,11 @@
 #include "db/DbError.h"
 
 #include <QRegularExpression>
-#include <QThread>
-#include <atomic>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QThread>
+#include <atomic>
 
 namespace {
 
@@ -176,8 +176,8 @@ bool Connection::reconnect() {
     return ok;
 }
 
-QSqlQuery Connection::attempt(const QString& sql, const QVariantList& values, bool forwardOnly, QString* error,
-                              int* code) {
+QSqlQuery Connection::attempt(const QString& sql, const QVariantList& values, bool forwardOnly,
+                              QString* error, int* code) {
     const Fault fault = faultHook_ ? faultHook_(sql) : Fault{};
     if (fault.kind == Fault::Delay)
         QThread::msleep(fault.delayMs);

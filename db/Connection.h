@@ -111,6 +111,6 @@ private:
     FaultHook faultHook_;
     bool backslashEscapes_ = true;
     bool inTransaction_ = false;
-    bool opened_ = false;      // open() succeeded once: there is something to reconnect to
+    bool opened_ = false; // open() succeeded once: there is something to reconnect to
     bool reconnecting_ = false;
 };

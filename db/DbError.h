@@ -9,9 +9,10 @@ class DbError : public std::runtime_error {
 public:
     // serverText: what the server or the driver said; statement: the SQL
     // that failed (it goes to the trace, never into a message box).
-    explicit DbError(const QString& serverText, QString statement = {}, bool connectionLost = false, int code = 0)
-        : std::runtime_error(serverText.toStdString()), message_(serverText), statement_(std::move(statement)),
-          connectionLost_(connectionLost), code_(code) {}
+    explicit DbError(const QString& serverText, QString statement = {}, bool connectionLost = false,
+                     int code = 0)
+        : std::runtime_error(serverText.toStdString()), message_(serverText),
+          statement_(std::move(statement)), connectionLost_(connectionLost), code_(code) {}
     const QString& message() const { return message_; }
     const QString& statement() const { return statement_; }
     bool connectionLost() const { return connectionLost_; }

@@ -25,15 +25,16 @@ QVariant dateOrNull(const QDate& d) {
 } // namespace
 
 bool numberFree(Connection& db, qint64 number) {
-    QSqlQuery q = db.select(QStringLiteral("select count(*) from pokladna where cidok = ? for update"), {number},
-                            true);
+    QSqlQuery q =
+        db.select(QStringLiteral("select count(*) from pokladna where cidok = ? for update"), {number}, true);
     return q.next() && q.value(0).toInt() == 0;
 }
 
 bool billInvoiced(Connection& db, const QString& billNumber) {
-    QSqlQuery q = db.select(QStringLiteral("select count(*) from re_zkasy where cislouctu = ? and poradovec <> 0 "
-                                           "lock in share mode"),
-                            {billnumber::asText(billNumber)}, true);
+    QSqlQuery q =
+        db.select(QStringLiteral("select count(*) from re_zkasy where cislouctu = ? and poradovec <> 0 "
+                                 "lock in share mode"),
+                  {billnumber::asText(billNumber)}, true);
     return q.next() && q.value(0).toInt() > 0;
 }
 
@@ -60,14 +61,16 @@ QList<qint64> lockedBillIdents(Connection& db, const QString& billNumber) {
 
 void stampWorkTable(Connection& db, const QString& table, const Stamp& s) {
     db.exec(QStringLiteral("update ") + checkedTableName(table) +
-                QStringLiteral(" set cislouctu = ?,\r\ncisloz = ?,\r\ndatumuctu = ?,\r\nodda = ?,\r\ndoda = ?,\r\n"
-                               "rada2 = 0,\r\nkarta = ?,\r\npokoj = ?,\r\nzapokoj = ?"),
-            {billnumber::asText(s.billNumber), s.guestNumber, s.billDate, dateOrNull(s.from), dateOrNull(s.to),
-             s.card ? QStringLiteral("A") : QStringLiteral("N"), s.room, s.pricePerNight});
+                QStringLiteral(
+                    " set cislouctu = ?,\r\ncisloz = ?,\r\ndatumuctu = ?,\r\nodda = ?,\r\ndoda = ?,\r\n"
+                    "rada2 = 0,\r\nkarta = ?,\r\npokoj = ?,\r\nzapokoj = ?"),
+            {billnumber::asText(s.billNumber), s.guestNumber, s.billDate, dateOrNull(s.from),
+             dateOrNull(s.to), s.card ? QStringLiteral("A") : QStringLiteral("N"), s.room, s.pricePerNight});
 }
 
 void fillChargeDates(Connection& db, const QString& table, const QDate& today) {
-    db.exec(QStringLiteral("update ") + checkedTableName(table) + QStringLiteral(" set datum = ?\r\nwhere datum is null"),
+    db.exec(QStringLiteral("update ") + checkedTableName(table) +
+                QStringLiteral(" set datum = ?\r\nwhere datum is null"),
             {QDateTime(today, QTime(0, 0))});
 }
 
@@ -78,8 +81,8 @@ qint64 deleteLoadedRows(Connection& db, const QString& room, const QList<qint64>
     QVariantList values{room};
     for (qint64 id : idents)
         values << id;
-    QString sql = QStringLiteral("delete From re_zkasy where pokoj = ? and ident in (") + marks(idents.size()) +
-                  QStringLiteral(")\r\n");
+    QString sql = QStringLiteral("delete From re_zkasy where pokoj = ? and ident in (") +
+                  marks(idents.size()) + QStringLiteral(")\r\n");
     if (billNumber) {
         sql += QStringLiteral("and (cislouctu = ?)");
         values << billnumber::asText(*billNumber);
@@ -98,8 +101,8 @@ QString lastModule(Connection& db, const QString& table) {
 }
 
 double amountToPay(Connection& db, const QString& table) {
-    QSqlQuery q = db.select(QStringLiteral("select sum(celkem) - zaloha as sumau from ") + checkedTableName(table),
-                            {}, true);
+    QSqlQuery q = db.select(
+        QStringLiteral("select sum(celkem) - zaloha as sumau from ") + checkedTableName(table), {}, true);
     return q.next() ? q.value(0).toDouble() : 0;
 }
 
@@ -114,15 +117,16 @@ void deleteJournalRow(Connection& db, const QString& billNumber) {
 
 qint64 insertJournalRow(Connection& db, const Row& r) {
     const QString document = QString::number(r.documentNumber);
-    QSqlQuery q = db.select(QStringLiteral("insert pokladna\r\n(typ, text, pohyb, datum,\r\n"
-                           "kc, castka, zkratka, platba, poradovec, cidok, pokdoklad, rada2, eet)\r\nvalues\r\n"
-                           "(?, ?, \"P\", ?,\r\n?, ?, \"\", ?, ?,\r\n?, ?, 0, \"N\")"),
-            {r.hotel ? QStringLiteral("UB") : QStringLiteral("KE"),
-             (r.hotel ? QStringLiteral("Ubytování účet: ") : QStringLiteral("Kemp účet: ")) + r.billNumber,
-             r.savedAt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), r.amount, r.amount,
-             r.card ? QStringLiteral("KARTOU") : QStringLiteral("HOTOVĚ"), billnumber::asInteger(r.billNumber),
-             r.documentNumber, QStringLiteral("P") + document},
-            true);
+    QSqlQuery q = db.select(
+        QStringLiteral("insert pokladna\r\n(typ, text, pohyb, datum,\r\n"
+                       "kc, castka, zkratka, platba, poradovec, cidok, pokdoklad, rada2, eet)\r\nvalues\r\n"
+                       "(?, ?, \"P\", ?,\r\n?, ?, \"\", ?, ?,\r\n?, ?, 0, \"N\")"),
+        {r.hotel ? QStringLiteral("UB") : QStringLiteral("KE"),
+         (r.hotel ? QStringLiteral("Ubytování účet: ") : QStringLiteral("Kemp účet: ")) + r.billNumber,
+         r.savedAt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), r.amount, r.amount,
+         r.card ? QStringLiteral("KARTOU") : QStringLiteral("HOTOVĚ"), billnumber::asInteger(r.billNumber),
+         r.documentNumber, QStringLiteral("P") + document},
+        true);
     return q.lastInsertId().toLongLong();
 }
 

@@ -37,15 +37,18 @@ InUse inUse(Connection& db, const QString& prefix) {
     const QString low = QString::number(first);
     const QString high = QString::number(first + 999);
     InUse u;
-    u.journal = highestOf(db.select(QStringLiteral("select max(cidok) as posledni From pokladna where cidok between ? "
-                                                   "and ? for update"),
-                                    {first, first + 999}, true));
-    u.bills = highestOf(db.select(QStringLiteral("select max(cast(cislouctu as unsigned)) from re_zkasy where "
-                                                 "cislouctu between ? and ? and length(cislouctu) = 8"),
-                                  {low, high}, true));
-    u.registrations = highestOf(db.select(QStringLiteral("select max(cast(uctenka_cislo as unsigned)) from eet where "
-                                                         "uctenka_cislo between ? and ? and length(uctenka_cislo) = 8"),
-                                          {low, high}, true));
+    u.journal = highestOf(
+        db.select(QStringLiteral("select max(cidok) as posledni From pokladna where cidok between ? "
+                                 "and ? for update"),
+                  {first, first + 999}, true));
+    u.bills =
+        highestOf(db.select(QStringLiteral("select max(cast(cislouctu as unsigned)) from re_zkasy where "
+                                           "cislouctu between ? and ? and length(cislouctu) = 8"),
+                            {low, high}, true));
+    u.registrations =
+        highestOf(db.select(QStringLiteral("select max(cast(uctenka_cislo as unsigned)) from eet where "
+                                           "uctenka_cislo between ? and ? and length(uctenka_cislo) = 8"),
+                            {low, high}, true));
     return u;
 }
 

@@ -10,8 +10,9 @@ namespace printouts {
 
 void setPrintOrder(Connection& db, const QString& table) {
     db.exec(QStringLiteral("update ") + checkedTableName(table) +
-            QStringLiteral(" set idxpor = case typ when \"U\" then \"A\" when \"M\" then \"B\" when \"S\" then \"C\" "
-                           "when \"R\" then \"D\" when \"P\" then \"E\" else idxpor end"));
+            QStringLiteral(
+                " set idxpor = case typ when \"U\" then \"A\" when \"M\" then \"B\" when \"S\" then \"C\" "
+                "when \"R\" then \"D\" when \"P\" then \"E\" else idxpor end"));
 }
 
 QList<QVariantMap> reportRows(Connection& db, const QString& table) {
@@ -22,8 +23,10 @@ QList<QVariantMap> reportRows(Connection& db, const QString& table) {
 }
 
 std::optional<QString> journalDocument(Connection& db, const QString& billNumber) {
-    QSqlQuery q = db.select(QStringLiteral("select poradovec, pokdoklad from pokladna where cidok = ? and typ in (\"UB\", \"KE\")"),
-                            {billnumber::asInteger(billNumber)}, true);
+    QSqlQuery q = db.select(
+        QStringLiteral(
+            "select poradovec, pokdoklad from pokladna where cidok = ? and typ in (\"UB\", \"KE\")"),
+        {billnumber::asInteger(billNumber)}, true);
     if (!q.next())
         return std::nullopt;
     return q.value(1).toString();
@@ -31,14 +34,16 @@ std::optional<QString> journalDocument(Connection& db, const QString& billNumber
 
 std::optional<ReceiptCodes> receiptCodes(Connection& db, const QString& billNumber) {
     db.exec(QStringLiteral("drop temporary table if exists _tuct"));
-    db.exec(QStringLiteral("create temporary table _tuct select fik, pkp, bkp, kasa_prov_rez, poradovec, pokdoklad, "
-                           "rada2 from pokladna where cidok = ? and typ in (\"UB\", \"KE\")"),
+    db.exec(QStringLiteral(
+                "create temporary table _tuct select fik, pkp, bkp, kasa_prov_rez, poradovec, pokdoklad, "
+                "rada2 from pokladna where cidok = ? and typ in (\"UB\", \"KE\")"),
             {billnumber::asInteger(billNumber)});
     QSqlQuery q = db.select(QStringLiteral("select * from _tuct"), {}, true);
     if (!q.next())
         return std::nullopt;
     return ReceiptCodes{q.value(QStringLiteral("fik")).toString(), q.value(QStringLiteral("pkp")).toString(),
-                        q.value(QStringLiteral("bkp")).toString(), q.value(QStringLiteral("kasa_prov_rez")).toString(),
+                        q.value(QStringLiteral("bkp")).toString(),
+                        q.value(QStringLiteral("kasa_prov_rez")).toString(),
                         q.value(QStringLiteral("pokdoklad")).toString()};
 }
 
@@ -48,17 +53,20 @@ QString currencyColumn(int index) {
 }
 
 void clearForeignPayment(Connection& db, const QString& billNumber) {
-    db.exec(QStringLiteral("update pokladna set dolar = 0.0,\r\nlibra = 0.0,\r\nfrank = 0.0,\r\neuro = 0.0,\r\n"
-                           "kc = castka\r\nwhere cidok = ? and typ in (\"UB\", \"KE\")"),
-            {billnumber::asInteger(billNumber)});
-    db.exec(QStringLiteral("update re_zkasy set dolar = 0.0,\r\nlibra = 0.0,\r\nfrank = 0.0,\r\neuro = 0.0\r\n"
-                           "where cislouctu = ?"),
-            {billnumber::asText(billNumber)});
+    db.exec(
+        QStringLiteral("update pokladna set dolar = 0.0,\r\nlibra = 0.0,\r\nfrank = 0.0,\r\neuro = 0.0,\r\n"
+                       "kc = castka\r\nwhere cidok = ? and typ in (\"UB\", \"KE\")"),
+        {billnumber::asInteger(billNumber)});
+    db.exec(
+        QStringLiteral("update re_zkasy set dolar = 0.0,\r\nlibra = 0.0,\r\nfrank = 0.0,\r\neuro = 0.0\r\n"
+                       "where cislouctu = ?"),
+        {billnumber::asText(billNumber)});
 }
 
 void recordForeignPayment(Connection& db, const QString& billNumber, int currency, double amount) {
     const QString column = currencyColumn(currency);
-    db.exec(QStringLiteral("update pokladna set ") + column + QStringLiteral(" = ?,\r\nkc = 0\r\nwhere cidok = ? and typ in (\"UB\", \"KE\")"),
+    db.exec(QStringLiteral("update pokladna set ") + column +
+                QStringLiteral(" = ?,\r\nkc = 0\r\nwhere cidok = ? and typ in (\"UB\", \"KE\")"),
             {amount, billnumber::asInteger(billNumber)});
     db.exec(QStringLiteral("update re_zkasy set ") + column + QStringLiteral(" = ?\r\nwhere cislouctu = ?"),
             {amount, billnumber::asText(billNumber)});

@@ -3,11 +3,12 @@
 #include "core/Cp1250.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
-SqlTrace::SqlTrace(QString filePath, qint64 sizeLimit) : filePath_(std::move(filePath)), sizeLimit_(sizeLimit) {}
+SqlTrace::SqlTrace(QString filePath, qint64 sizeLimit)
+    : filePath_(std::move(filePath)), sizeLimit_(sizeLimit) {}
 
 QString SqlTrace::oldFilePath() const {
     const QFileInfo info(filePath_);
@@ -34,8 +35,8 @@ void SqlTrace::record(const QString& category, const QString& text) {
     rotateWhenFull();
     QFile f(filePath_);
     // the program's files are Windows-1250
-    const bool written = f.open(QIODevice::WriteOnly | QIODevice::Append) &&
-                         f.write(cp1250::encode(line) + "\r\n") >= 0;
+    const bool written =
+        f.open(QIODevice::WriteOnly | QIODevice::Append) && f.write(cp1250::encode(line) + "\r\n") >= 0;
     if (!written && !failed_) {
         failed_ = true;
         if (failedHook_)

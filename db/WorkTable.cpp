@@ -50,7 +50,8 @@ void addOriginalFlag(Connection& db, const QString& table) {
 }
 
 void markAll(Connection& db, const QString& table, const QString& puvodni) {
-    db.exec(QStringLiteral("update ") + checkedTableName(table) + QStringLiteral(" set puvodni = ?"), {puvodni});
+    db.exec(QStringLiteral("update ") + checkedTableName(table) + QStringLiteral(" set puvodni = ?"),
+            {puvodni});
 }
 
 QStringList chargeColumns(Connection& db) {
@@ -185,7 +186,8 @@ QMap<QString, int> textLengths(Connection& db, const QString& table) {
                             {checkedTableName(table)}, true);
     QMap<QString, int> lengths;
     while (q.next())
-        lengths.insert(q.value(0).toString().toLower(), int(qMin<qint64>(q.value(1).toLongLong(), 0x7fffffff)));
+        lengths.insert(q.value(0).toString().toLower(),
+                       int(qMin<qint64>(q.value(1).toLongLong(), 0x7fffffff)));
     return lengths;
 }
 

@@ -100,26 +100,28 @@ bool CupsRawPrinter::print(int index, const QList<QByteArray>& blocks, QString* 
     }
     const QByteArray title = jobTitle_.toUtf8();
     int jobId = 0;
-    if (cupsCreateDestJob(CUPS_HTTP_DEFAULT, dest, info, &jobId, title.constData(), 0, nullptr)
-        != IPP_STATUS_OK) {
-        setError(error, QStringLiteral("Tiskárna „%1“ tiskovou úlohu odmítla (%2).").arg(name, lastCupsError()));
+    if (cupsCreateDestJob(CUPS_HTTP_DEFAULT, dest, info, &jobId, title.constData(), 0, nullptr) !=
+        IPP_STATUS_OK) {
+        setError(error,
+                 QStringLiteral("Tiskárna „%1“ tiskovou úlohu odmítla (%2).").arg(name, lastCupsError()));
         cupsFreeDestInfo(info);
         return false;
     }
 
     bool sent = cupsStartDestDocument(CUPS_HTTP_DEFAULT, dest, info, jobId, title.constData(),
-                                      CUPS_FORMAT_RAW, 0, nullptr, 1)
-                == HTTP_STATUS_CONTINUE;
+                                      CUPS_FORMAT_RAW, 0, nullptr, 1) == HTTP_STATUS_CONTINUE;
     for (qsizetype i = 0; sent && i < blocks.size(); ++i) {
         // An empty write would end the request's chunked body early.
         if (!blocks[i].isEmpty())
-            sent = cupsWriteRequestData(CUPS_HTTP_DEFAULT, blocks[i].constData(), size_t(blocks[i].size()))
-                   == HTTP_STATUS_CONTINUE;
+            sent = cupsWriteRequestData(CUPS_HTTP_DEFAULT, blocks[i].constData(), size_t(blocks[i].size())) ==
+                   HTTP_STATUS_CONTINUE;
     }
     if (sent)
         sent = cupsFinishDestDocument(CUPS_HTTP_DEFAULT, dest, info) == IPP_STATUS_OK;
     if (!sent) {
-        setError(error, QStringLiteral("Úlohu se nepodařilo odeslat na tiskárnu „%1“ (%2).").arg(name, lastCupsError()));
+        setError(
+            error,
+            QStringLiteral("Úlohu se nepodařilo odeslat na tiskárnu „%1“ (%2).").arg(name, lastCupsError()));
         // A job without its document would wait in the queue; the broken
         // request's connection is dropped first.
         cupsSetServer(nullptr);

@@ -50,7 +50,8 @@ public:
         return prompter_.showMessage(message_);
     }
     // Sets everything a message has and shows it.
-    int ask(MessageIcon icon, const QString& caption, const QString& text, const QList<MessageButton>& buttons) {
+    int ask(MessageIcon icon, const QString& caption, const QString& text,
+            const QList<MessageButton>& buttons) {
         message_.icon = icon;
         message_.caption = caption;
         message_.text = text;

@@ -12,16 +12,16 @@ class Workstation;
 namespace printing {
 
 struct Pass {
-    int zaloha = 0;            // the advance, whole crowns
-    bool allNumbered = true;   // every row carries a bill number
-    QString kdo, cislouctu;    // of the last row
+    int zaloha = 0;          // the advance, whole crowns
+    bool allNumbered = true; // every row carries a bill number
+    QString kdo, cislouctu;  // of the last row
 };
 // Writes idxpor on every row, sets sumaUctu (all items less the advance).
 Pass passOverCharges(Workstation& ws);
 
 struct Choice {
-    int currency = 4;  // 0 dollar, 1 pound, 2 franc, 3 euro, 4 no conversion
-    QString amount;    // as the dialog left it
+    int currency = 4; // 0 dollar, 1 pound, 2 franc, 3 euro, 4 no conversion
+    QString amount;   // as the dialog left it
 };
 // Fills the form for a bill run and records (or clears) the foreign payment;
 // returns the rows to print. The amount must be a number when a payment is

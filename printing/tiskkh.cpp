@@ -33,7 +33,8 @@ TForm4::TForm4(Workstation& ws, QWidget* parent) : QDialog(parent), ws_(ws) {
     scope->setObjectName(QStringLiteral("typtis"));
     auto* items = new QVBoxLayout(scope);
     typtis = new QButtonGroup(this);
-    const char* const choices[] = {"všechna vyúčtování", "jen vyučtování placená hotově", "jen vyúčtování placená kartou"};
+    const char* const choices[] = {"všechna vyúčtování", "jen vyučtování placená hotově",
+                                   "jen vyúčtování placená kartou"};
     for (int i = 0; i < 3; ++i) {
         auto* button = new QRadioButton(QString::fromUtf8(choices[i]), scope);
         typtis->addButton(button, i);
@@ -102,6 +103,8 @@ void TForm4::restoreDates() {
 
 void TForm4::saveDates() {
     ProfileFile own(ws_.ownSettingsPath());
-    own.writeString(QStringLiteral("TForm4"), QStringLiteral("DateEdit1_Text"), DateEdit1->isEmpty() ? QString() : DateEdit1->text());
-    own.writeString(QStringLiteral("TForm4"), QStringLiteral("DateEdit2_Text"), DateEdit2->isEmpty() ? QString() : DateEdit2->text());
+    own.writeString(QStringLiteral("TForm4"), QStringLiteral("DateEdit1_Text"),
+                    DateEdit1->isEmpty() ? QString() : DateEdit1->text());
+    own.writeString(QStringLiteral("TForm4"), QStringLiteral("DateEdit2_Text"),
+                    DateEdit2->isEmpty() ? QString() : DateEdit2->text());
 }

@@ -15,9 +15,9 @@ class TForm4 : public QDialog {
 public:
     explicit TForm4(Workstation& ws, QWidget* parent = nullptr);
 
-    DateEdit* DateEdit1; // from
-    DateEdit* DateEdit2; // to
-    QButtonGroup* typtis; // 0 all, 1 cash, 2 card
+    DateEdit* DateEdit1;     // from
+    DateEdit* DateEdit2;     // to
+    QButtonGroup* typtis;    // 0 all, 1 cash, 2 card
     QPushButton* suiButton1; // "Tisk seznamu"
     QPushButton* suiButton2; // "Zpět"
 

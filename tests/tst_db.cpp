@@ -1,14 +1,14 @@
 // The connection, its escaping and the working-table helpers, on the real
 // test server.
+#include "db/BillNumber.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Identifier.h"
 #include "db/SqlTrace.h"
-#include "db/BillNumber.h"
 #include "db/Transaction.h"
 #include "db/WorkTable.h"
-#include "workspace/WorkTableModel.h"
 #include "tests/support/TestDatabase.h"
+#include "workspace/WorkTableModel.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -75,9 +75,11 @@ private Q_SLOTS:
         QVERIFY(mode.contains(QStringLiteral("NO_BACKSLASH_ESCAPES"))); // kept, and quoting follows it
 
         const QString value = QStringLiteral("a\\\" or 1=1 -- \\");
-        db_->exec(QStringLiteral("insert into re_zkasy set pokoj = \"101\", celkem = 5, text = ") + db_->quote(value));
+        db_->exec(QStringLiteral("insert into re_zkasy set pokoj = \"101\", celkem = 5, text = ") +
+                  db_->quote(value));
         QCOMPARE(testdb::scalar(QStringLiteral("select text from re_zkasy")).toString(), value);
-        QSqlQuery grouped = db_->select(QStringLiteral("select *, sum(celkem) as s from re_zkasy group by pokoj"));
+        QSqlQuery grouped =
+            db_->select(QStringLiteral("select *, sum(celkem) as s from re_zkasy group by pokoj"));
         QVERIFY(grouped.next());
         QCOMPARE(grouped.value(QStringLiteral("s")).toDouble(), 5.0);
     }
@@ -125,8 +127,7 @@ private Q_SLOTS:
 
     void roomCopyTakesNullAndEmptyBillNumbersAndEveryColumn() {
         // The suite may have more columns than we know of; they travel too.
-        testdb::exec(
-            QStringLiteral("alter table re_zkasy add poznamka varchar(20) not null default ''"));
+        testdb::exec(QStringLiteral("alter table re_zkasy add poznamka varchar(20) not null default ''"));
         testdb::exec(QStringLiteral("alter table re_zkasy modify cislouctu varchar(10) null"));
         insertCharge(QStringLiteral("101"), QStringLiteral("prázdné"), QStringLiteral("''"));
         insertCharge(QStringLiteral("101"), QStringLiteral("null"), QStringLiteral("null"));
@@ -244,7 +245,8 @@ private Q_SLOTS:
         }
         // As text it meets cislouctu exactly; as a number it meets cidok.
         testdb::exec(QStringLiteral("insert into re_zkasy (pokoj, cislouctu) values ('101', '%1'), "
-                                    "('102', '0%1')").arg(number));
+                                    "('102', '0%1')")
+                         .arg(number));
         testdb::exec(QStringLiteral("insert into pokladna (cidok, poradovec) values (%1, 0)").arg(number));
         QSqlQuery q = db_->select(QStringLiteral("select count(*) from re_zkasy where cislouctu = ?"),
                                   {billnumber::asText(number)});
@@ -286,11 +288,14 @@ private Q_SLOTS:
         QVERIFY(model.rowKey(0) != model.rowKey(1));
         QCOMPARE(model.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("ČÍSLO"));
 
-        model.writeRow(1, {{QStringLiteral("celkem"), 250.5}, {QStringLiteral("text"), QStringLiteral("Oběd")}});
+        model.writeRow(1,
+                       {{QStringLiteral("celkem"), 250.5}, {QStringLiteral("text"), QStringLiteral("Oběd")}});
         QCOMPARE(model.data(model.index(1, 1), Qt::DisplayRole).toString(), QStringLiteral("Oběd"));
         QCOMPARE(model.data(model.index(1, 3), Qt::DisplayRole).toString(), QStringLiteral("250.5"));
         QCOMPARE(model.value(0, QStringLiteral("text")).toString(), QStringLiteral("Snídaně"));
-        QCOMPARE(count(QStringLiteral("select count(*) from RECEPC12 where text = 'Snídaně' and celkem = 100")), 1);
+        QCOMPARE(
+            count(QStringLiteral("select count(*) from RECEPC12 where text = 'Snídaně' and celkem = 100")),
+            1);
 
         const qint64 kept = model.rowKey(1);
         model.deleteRow(0);

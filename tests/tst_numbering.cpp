@@ -34,17 +34,29 @@ private Q_SLOTS:
         QTest::addColumn<QString>("bills");   // cislouctu in re_zkasy
         QTest::addColumn<QString>("fiscal");  // uctenka_cislo in eet
         QTest::addColumn<qint64>("next");
-        QTest::newRow("first of the day") << "" << "" << "" << qint64(26062001);
-        QTest::newRow("another module's document") << "26062007,2606200,260620099" << "" << "" << qint64(26062008);
-        QTest::newRow("yesterday's do not count") << "26061050" << "26061051" << "26061052" << qint64(26062001);
-        QTest::newRow("999 carries into the day") << "26062999" << "" << "" << qint64(26063000);
+        QTest::newRow("first of the day") << ""
+                                          << ""
+                                          << "" << qint64(26062001);
+        QTest::newRow("another module's document") << "26062007,2606200,260620099"
+                                                   << ""
+                                                   << "" << qint64(26062008);
+        QTest::newRow("yesterday's do not count") << "26061050"
+                                                  << "26061051"
+                                                  << "26061052" << qint64(26062001);
+        QTest::newRow("999 carries into the day") << "26062999"
+                                                  << ""
+                                                  << "" << qint64(26063000);
         // A company bill moved into an invoice has lost its journal row, yet
         // its number is taken.
-        QTest::newRow("invoiced bill without journal row") << "26062001" << "26062001,26062002" << "26062002"
-                                                         << qint64(26062003);
-        QTest::newRow("fiscal record only") << "26062001" << "" << "26062004" << qint64(26062005);
-        QTest::newRow("longer and shorter texts ignored") << "" << "260620050,2606205,26062003" << "2606209"
-                                                        << qint64(26062004);
+        QTest::newRow("invoiced bill without journal row") << "26062001"
+                                                           << "26062001,26062002"
+                                                           << "26062002" << qint64(26062003);
+        QTest::newRow("fiscal record only") << "26062001"
+                                            << ""
+                                            << "26062004" << qint64(26062005);
+        QTest::newRow("longer and shorter texts ignored") << ""
+                                                          << "260620050,2606205,26062003"
+                                                          << "2606209" << qint64(26062004);
     }
     void next() {
         QFETCH(QString, journal);
@@ -79,7 +91,8 @@ private Q_SLOTS:
                         // Half the numbers only reach the bills, as an
                         // invoiced bill's do.
                         if (i % 2)
-                            db.exec(QStringLiteral("insert into pokladna (typ, cidok) values ('UB', ?)"), {n});
+                            db.exec(QStringLiteral("insert into pokladna (typ, cidok) values ('UB', ?)"),
+                                    {n});
                         db.exec(QStringLiteral("insert into re_zkasy (pokoj, cislouctu) values (?, ?)"),
                                 {QString::number(s), QString::number(n)});
                         t.commit();
@@ -111,8 +124,9 @@ private Q_SLOTS:
             numbering::Lock mine(*db_, 1);
             QFAIL("the lock was taken twice");
         } catch (const InputError& e) {
-            QCOMPARE(e.text(), QStringLiteral("Účet nelze uložit: jiná stanice právě ukládá a nedokončila to do 1 s. "
-                                              "Zkuste to prosím znovu."));
+            QCOMPARE(e.text(),
+                     QStringLiteral("Účet nelze uložit: jiná stanice právě ukládá a nedokončila to do 1 s. "
+                                    "Zkuste to prosím znovu."));
         }
     }
 };

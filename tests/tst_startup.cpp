@@ -186,18 +186,22 @@ private Q_SLOTS:
         Connection other(QStringLiteral("other"), nullptr);
         QString error;
         QVERIFY2(other.open(testdb::settings(), &error), qPrintable(error));
-        QVERIFY(namedlock::tryTake(other, startup::workTableLockName(testdb::databaseName(), QStringLiteral("RECEPC59"))));
-        QVERIFY(namedlock::tryTake(other, startup::workTableLockName(testdb::databaseName(), QStringLiteral("RECEPC00"))));
+        QVERIFY(namedlock::tryTake(
+            other, startup::workTableLockName(testdb::databaseName(), QStringLiteral("RECEPC59"))));
+        QVERIFY(namedlock::tryTake(
+            other, startup::workTableLockName(testdb::databaseName(), QStringLiteral("RECEPC00"))));
 
         startup::assignWorkTableName(*ws_, QTime(10, 15, 59));
         QCOMPARE(startup::connect(*ws_, testdb::settings()).result, startup::ConnectResult::Connected);
         QCOMPARE(ws_->bill.pracTab, QStringLiteral("RECEPC01"));
         QCOMPARE(ws_->bill.dofTab, QStringLiteral("RECEPC01_dof"));
         // The name is held for the whole run.
-        QVERIFY(!namedlock::tryTake(other, startup::workTableLockName(testdb::databaseName(), QStringLiteral("RECEPC01"))));
+        QVERIFY(!namedlock::tryTake(
+            other, startup::workTableLockName(testdb::databaseName(), QStringLiteral("RECEPC01"))));
         ws_->mshotel.close();
         // The server lets go of it once it has handled the disconnection.
-        QTRY_VERIFY(namedlock::tryTake(other, startup::workTableLockName(testdb::databaseName(), QStringLiteral("RECEPC01"))));
+        QTRY_VERIFY(namedlock::tryTake(
+            other, startup::workTableLockName(testdb::databaseName(), QStringLiteral("RECEPC01"))));
     }
 
     void startAgainstTheServer() {

@@ -74,7 +74,8 @@ std::string profileValue(const std::filesystem::path& file, std::string_view sec
             continue;
         }
         const std::size_t eq = line.find('=');
-        if (!inSection || eq == std::string_view::npos || !equalIgnoringCase(trimmed(line.substr(0, eq)), key))
+        if (!inSection || eq == std::string_view::npos ||
+            !equalIgnoringCase(trimmed(line.substr(0, eq)), key))
             continue;
         std::string_view value = trimmed(line.substr(eq + 1));
         // Windows drops one pair of quotes around a value.

@@ -2,8 +2,8 @@
 // and answers what the test told it to.
 #include <chrono>
 #include <cstring>
-#include <thread>
 #include <string>
+#include <thread>
 
 #if defined(_WIN32)
 #define EXPORT extern "C" __declspec(dllexport)

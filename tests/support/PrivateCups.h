@@ -95,9 +95,7 @@ public:
     // The folder of the scheduler's logs and configuration.
     QString folder() const { return dir_.path(); }
     // Where the listener saves the jobs of this queue.
-    QString outputDir(const QString& queue) const {
-        return dir_.filePath(QStringLiteral("out/") + queue);
-    }
+    QString outputDir(const QString& queue) const { return dir_.filePath(QStringLiteral("out/") + queue); }
 
     // How many jobs of this queue have arrived at the listener.
     int jobCount(const QString& queue) const {
@@ -133,7 +131,8 @@ public:
         QProcess p;
         p.setProcessChannelMode(QProcess::MergedChannels);
         p.start(findCupsProgram(program), QStringList{QStringLiteral("-h"), server_} + args);
-        const bool ok = p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        const bool ok =
+            p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
         if (output)
             *output = QString::fromLocal8Bit(p.readAll());
         return ok;
@@ -157,7 +156,8 @@ private:
         QProcess p;
         p.setProcessChannelMode(QProcess::MergedChannels);
         p.start(QStringLiteral("bash"), QStringList{script()} + args);
-        const bool ok = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        const bool ok =
+            p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
         if (output)
             *output = QString::fromLocal8Bit(p.readAll());
         return ok;

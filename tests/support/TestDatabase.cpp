@@ -1,8 +1,8 @@
 #include "tests/support/TestDatabase.h"
 
+#include "core/Cp1250.h"
 #include "db/DbError.h"
 #include "db/Schema.h"
-#include "core/Cp1250.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -55,14 +55,16 @@ void resetHotel() {
     Connection& c = fixture();
     const QString name = databaseName();
     c.exec(QStringLiteral("drop database if exists ") + name);
-    c.exec(QStringLiteral("create database ") + name + QStringLiteral(" character set cp1250 collate cp1250_czech_cs"));
+    c.exec(QStringLiteral("create database ") + name +
+           QStringLiteral(" character set cp1250 collate cp1250_czech_cs"));
     c.exec(QStringLiteral("use ") + name);
     schema::createSuiteTables(c);
 }
 
 void ensureProgramDatabase() {
     Connection& c = fixture();
-    QSqlQuery q = c.select(QStringLiteral("select count(*) from information_schema.schemata where schema_name = 'hotel'"));
+    QSqlQuery q = c.select(
+        QStringLiteral("select count(*) from information_schema.schemata where schema_name = 'hotel'"));
     if (q.next() && q.value(0).toInt() > 0)
         return;
     c.exec(QStringLiteral("create database hotel character set cp1250 collate cp1250_czech_cs"));

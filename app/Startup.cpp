@@ -1,10 +1,10 @@
 #include "app/Startup.h"
 
 #include "app/WorkTableName.h"
-#include "app/Workstation.h"
 #include "core/ProfileFile.h"
 #include "db/NamedLock.h"
 #include "platform/SystemInfo.h"
+#include "station/Workstation.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 // Program entry of the room-billing module.
 #include "app/Forms.h"
-#include "app/Workstation.h"
 #include "app/sport.h"
 #include "platform/Clock.h"
 #include "platform/ExternalProgram.h"
+#include "station/Workstation.h"
 #if defined(NOCLEX_HAVE_CUPS)
 #include "platform/CupsRawPrinter.h"
 #endif

@@ -3,7 +3,7 @@
 // bill, the tools panel and the buttons of every operation.
 #include "app/Splash.h"
 #include "db/Overviews.h"
-#include "eet/Registration.h"
+#include "fiscal/Registration.h"
 #include "printing/BillForm.h"
 #include "workspace/Calendar.h"
 #include "workspace/Opening.h"

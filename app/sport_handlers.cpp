@@ -3,12 +3,12 @@
 // search, help and the about page. Each is wired through the error guard.
 #include "app/AboutTexts.h"
 #include "app/OverviewModel.h"
-#include "app/Workstation.h"
 #include "app/sport.h"
 #include "core/Formats.h"
 #include "db/Overviews.h"
 #include "db/ServerInfo.h"
 #include "platform/HelpViewer.h"
+#include "station/Workstation.h"
 #include "widgets/CaptionPanel.h"
 #include "widgets/Navigator.h"
 #include "widgets/SidePanel.h"

@@ -1,7 +1,6 @@
 // The main window's side of saving the bill and of closing.
 #include "app/AboutTexts.h"
 #include "app/OverviewModel.h"
-#include "app/Workstation.h"
 #include "app/sport.h"
 #include "core/Formats.h"
 #include "core/ProfileFile.h"
@@ -25,6 +24,7 @@
 #include "printing/tiskkh.h"
 #include "settlement/Close.h"
 #include "settlement/Save.h"
+#include "station/Workstation.h"
 #include "widgets/Calculator.h"
 #include "widgets/CaptionPanel.h"
 #include "widgets/DateEdit.h"

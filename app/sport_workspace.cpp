@@ -2,7 +2,6 @@
 // bill, adding, deleting and correcting charges.
 #include "app/AboutTexts.h"
 #include "app/OverviewModel.h"
-#include "app/Workstation.h"
 #include "app/sport.h"
 #include "core/Formats.h"
 #include "core/ProfileFile.h"
@@ -26,6 +25,7 @@
 #include "printing/tiskkh.h"
 #include "settlement/Close.h"
 #include "settlement/Save.h"
+#include "station/Workstation.h"
 #include "widgets/Calculator.h"
 #include "widgets/CaptionPanel.h"
 #include "widgets/DateEdit.h"

@@ -3,11 +3,11 @@
 // database, rooms of our own made of the decade's charges, and the
 // statements of opening a room and of saving, run directly (the floor the
 // operations are measured against).
-#include "app/Workstation.h"
 #include "db/DbError.h"
 #include "db/WorkTable.h"
 #include "platform/Clock.h"
 #include "platform/ModalRunner.h"
+#include "station/Workstation.h"
 #include "tests/support/FakeSystemInfo.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TestDatabase.h"

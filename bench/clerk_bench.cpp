@@ -5,14 +5,13 @@
 //
 //   clerk_bench [database] [csv file]
 #include "app/OverviewModel.h"
-#include "app/Workstation.h"
 #include "app/sport.h"
 #include "bench/BenchSupport.h"
 #include "core/Cp1250.h"
 #include "db/Lists.h"
 #include "db/Numbering.h"
 #include "db/Overviews.h"
-#include "eet/Registration.h"
+#include "fiscal/Registration.h"
 #include "platform/Clock.h"
 #include "platform/ModalRunner.h"
 #include "printing/BillForm.h"
@@ -21,6 +20,7 @@
 #include "printing/Receipt.h"
 #include "printing/seznam.h"
 #include "settlement/Save.h"
+#include "station/Workstation.h"
 #include "tests/support/FakeSystemInfo.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TestDatabase.h"

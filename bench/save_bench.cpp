@@ -4,15 +4,15 @@
 // are removed again, so the database stays as generated.
 //
 //   save_bench [database] [bills per workstation]
-#include "app/Workstation.h"
 #include "bench/BenchSupport.h"
 #include "db/DbError.h"
 #include "db/Numbering.h"
 #include "db/WorkTable.h"
-#include "eet/Registration.h"
+#include "fiscal/Registration.h"
 #include "platform/Clock.h"
 #include "platform/ModalRunner.h"
 #include "settlement/Save.h"
+#include "station/Workstation.h"
 #include "tests/support/FakeSystemInfo.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TestDatabase.h"

@@ -3,10 +3,10 @@
 // every failure from then on tells the clerk its number.
 #include "invoicing/Transfer.h"
 
-#include "app/Workstation.h"
 #include "db/Invoices.h"
 #include "db/Transaction.h"
 #include "invoicing/TextFile.h"
+#include "station/Workstation.h"
 
 #include <QDir>
 

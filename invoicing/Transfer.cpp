@@ -1,6 +1,5 @@
 #include "invoicing/Transfer.h"
 
-#include "app/Workstation.h"
 #include "core/Cp1250.h"
 #include "core/Formats.h"
 #include "db/BillClaim.h"
@@ -8,6 +7,7 @@
 #include "db/Invoices.h"
 #include "invoicing/TextFile.h"
 #include "platform/ExternalProgram.h"
+#include "station/Workstation.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
 #include "printing/Printout.h"
 
-#include "app/Workstation.h"
 #include "core/Money.h"
 #include "db/DbError.h"
 #include "db/Printouts.h"
 #include "db/Transaction.h"
 #include "platform/Clock.h"
+#include "station/Workstation.h"
 
 #include <cstdlib>
 

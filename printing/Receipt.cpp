@@ -1,6 +1,5 @@
 #include "printing/Receipt.h"
 
-#include "app/Workstation.h"
 #include "core/Cp1250.h"
 #include "core/Formats.h"
 #include "core/Money.h"
@@ -13,6 +12,7 @@
 #include "platform/RawPrinter.h"
 #include "printing/Dpl.h"
 #include "printing/Printout.h"
+#include "station/Workstation.h"
 
 #include <QDir>
 #include <QFile>

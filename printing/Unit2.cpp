@@ -1,10 +1,10 @@
 #include "printing/Unit2.h"
 
-#include "app/ErrorGuard.h"
-#include "app/Workstation.h"
 #include "core/Formats.h"
 #include "core/Money.h"
 #include "db/DbError.h"
+#include "station/ErrorGuard.h"
+#include "station/Workstation.h"
 #include "widgets/CaptionPanel.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "printing/tiskkh.h"
 
-#include "app/Workstation.h"
 #include "core/ProfileFile.h"
+#include "station/Workstation.h"
 #include "widgets/CaptionPanel.h"
 #include "widgets/DateEdit.h"
 

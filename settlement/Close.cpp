@@ -1,10 +1,10 @@
 #include "settlement/Close.h"
 
-#include "app/Workstation.h"
 #include "core/Cp1250.h"
 #include "db/DbError.h"
 #include "db/Journal.h"
 #include "db/WorkTable.h"
+#include "station/Workstation.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,5 @@
 #include "settlement/Save.h"
 
-#include "app/Workstation.h"
 #include "core/Formats.h"
 #include "core/Money.h"
 #include "db/BillClaim.h"
@@ -10,6 +9,7 @@
 #include "db/Registrations.h"
 #include "db/Transaction.h"
 #include "db/WorkTable.h"
+#include "station/Workstation.h"
 #include "workspace/Opening.h"
 
 #include <QHash>

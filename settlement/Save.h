@@ -1,7 +1,7 @@
 #pragma once
 // Saving the bill: the working table becomes a numbered bill in re_zkasy
 // with its cash-journal row, all or nothing, and its sale is registered.
-#include "eet/Registration.h"
+#include "fiscal/Registration.h"
 
 #include <QDate>
 #include <QDateTime>

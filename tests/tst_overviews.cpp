@@ -3,9 +3,9 @@
 // other workstations' changes within their bound, always the statement's rows
 // in the statement's order; the clerk's selection and view kept meanwhile.
 #include "app/OverviewModel.h"
-#include "app/Workstation.h"
 #include "app/sport.h"
 #include "db/Overviews.h"
+#include "station/Workstation.h"
 #include "tests/support/GuiTestBase.h"
 #include "workspace/WorkTableModel.h"
 

@@ -3,8 +3,8 @@
 // belongs; workstations driven through the operations with a made-up
 // service behind the library's seam, and the window at closing.
 #include "db/DbError.h"
-#include "eet/Registration.h"
-#include "eet/SendLog.h"
+#include "fiscal/Registration.h"
+#include "fiscal/SendLog.h"
 #include "settlement/Save.h"
 #include "tests/support/EetDouble.h"
 #include "tests/support/GuiTestBase.h"

@@ -3,7 +3,7 @@
 #include "app/OverviewModel.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
-#include "eet/Registration.h"
+#include "fiscal/Registration.h"
 #include "settlement/Save.h"
 #include "tests/support/EetDouble.h"
 #include "tests/support/GuiTestBase.h"

@@ -3,11 +3,11 @@
 #include "app/Forms.h"
 #include "app/OverviewModel.h"
 #include "app/Startup.h"
-#include "app/Styles.h"
 #include "app/WorkTableName.h"
-#include "app/Workstation.h"
 #include "app/sport.h"
 #include "db/NamedLock.h"
+#include "station/Styles.h"
+#include "station/Workstation.h"
 #include "tests/support/GuiTestBase.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "workspace/Editing.h"
 
-#include "app/Workstation.h"
 #include "core/Money.h"
 #include "db/DbError.h"
 #include "db/WorkTable.h"
+#include "station/Workstation.h"
 #include "workspace/ChargeTexts.h"
 #include "workspace/WorkTableModel.h"
 

@@ -1,12 +1,12 @@
 #include "workspace/Opening.h"
 
-#include "app/Workstation.h"
 #include "core/Cp1250.h"
 #include "core/Formats.h"
 #include "db/BillNumber.h"
 #include "db/Journal.h"
 #include "db/Transaction.h"
 #include "db/WorkTable.h"
+#include "station/Workstation.h"
 
 #include <QFile>
 

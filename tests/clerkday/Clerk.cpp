@@ -1,11 +1,11 @@
 #include "tests/clerkday/Clerk.h"
 
-#include "app/Workstation.h"
 #include "core/Formats.h"
 #include "db/DbError.h"
 #include "db/Overviews.h"
 #include "db/WorkTable.h"
 #include "settlement/Close.h"
+#include "station/Workstation.h"
 #include "tests/clerkday/Hotel.h"
 #include "tests/clerkday/ServiceModes.h"
 #include "tests/clerkday/Worker.h"

@@ -5,7 +5,7 @@
 // receipt, moving company bills into an invoice. Each operation's outcome
 // goes to the event file as the program reported it; saves and transfers
 // also record what they were confirmed to have done to the books.
-#include "eet/Registration.h"
+#include "fiscal/Registration.h"
 #include "tests/clerkday/Events.h"
 #include "tests/clerkday/Random.h"
 #include "workspace/Opening.h"

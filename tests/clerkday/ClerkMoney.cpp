@@ -1,6 +1,5 @@
 // The clerk's operations that touch the books or print: saving, the bill
 // and the receipt, the transfer to an invoice.
-#include "app/Workstation.h"
 #include "core/Cp1250.h"
 #include "db/DbError.h"
 #include "db/Overviews.h"
@@ -9,6 +8,7 @@
 #include "printing/Printout.h"
 #include "printing/Receipt.h"
 #include "settlement/Save.h"
+#include "station/Workstation.h"
 #include "tests/clerkday/Clerk.h"
 #include "tests/clerkday/Worker.h"
 

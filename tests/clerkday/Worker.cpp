@@ -3,7 +3,7 @@
 #include "app/Startup.h"
 #include "db/DbError.h"
 #include "db/NamedLock.h"
-#include "eet/Registration.h"
+#include "fiscal/Registration.h"
 #include "settlement/Close.h"
 #include "tests/clerkday/Clerk.h"
 #include "tests/clerkday/Events.h"

@@ -3,8 +3,8 @@
 // workstation on scripted seams (no main window), connected as the program
 // connects, working through its seeded share of the day's operations and
 // closing as the program closes.
-#include "app/Workstation.h"
 #include "platform/ExternalProgram.h"
+#include "station/Workstation.h"
 #include "tests/support/CapturingPrinter.h"
 #include "tests/support/FakeSystemInfo.h"
 #include "tests/support/ManualClock.h"

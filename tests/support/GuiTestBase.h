@@ -4,8 +4,8 @@
 // workstation on scripted seams, the main window started with an argument,
 // and the checks at the end of every test (nothing shown that the test did
 // not script; the application's style sheet reset).
-#include "app/Workstation.h"
 #include "app/sport.h"
+#include "station/Workstation.h"
 #include "tests/support/FakeSystemInfo.h"
 #include "tests/support/ManualClock.h"
 #include "tests/support/ScriptedModalRunner.h"

@@ -1,11 +1,11 @@
-#include "eet/Registration.h"
+#include "fiscal/Registration.h"
 
-#include "app/Workstation.h"
 #include "core/Formats.h"
 #include "db/DbError.h"
 #include "db/Registrations.h"
 #include "db/Transaction.h"
-#include "eet/SendLog.h"
+#include "fiscal/SendLog.h"
+#include "station/Workstation.h"
 
 #include <QRegularExpression>
 

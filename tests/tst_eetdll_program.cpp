@@ -3,9 +3,9 @@
 // service; with the service out of reach the sale stays unsent with its
 // codes and the reason, and sending again at closing fills the FIK.
 #include "app/OverviewModel.h"
-#include "eet/Registration.h"
 #include "eet/eetdll/tests/LocalService.h"
 #include "eet/eetdll/tests/TimeZone.h"
+#include "fiscal/Registration.h"
 #include "tests/support/GuiTestBase.h"
 #include "tests/support/Ports.h"
 

@@ -1,7 +1,7 @@
-#include "app/ErrorGuard.h"
+#include "station/ErrorGuard.h"
 
-#include "app/Workstation.h"
 #include "db/DbError.h"
+#include "station/Workstation.h"
 
 namespace guard {
 

@@ -2,11 +2,11 @@
 // What lives for the whole run of the program: the connection, the working
 // table's name, the values the printouts read, and the seams to the desktop.
 // One instance, passed explicitly to every operation.
-#include "app/Styles.h"
 #include "db/Connection.h"
 #include "db/SqlTrace.h"
 #include "eet/EetLibrary.h"
 #include "platform/Prompter.h"
+#include "station/Styles.h"
 
 #include <QString>
 #include <QVariant>

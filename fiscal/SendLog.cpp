@@ -1,4 +1,4 @@
-#include "eet/SendLog.h"
+#include "fiscal/SendLog.h"
 
 #include "core/Cp1250.h"
 

@@ -1,4 +1,4 @@
-#include "app/Workstation.h"
+#include "station/Workstation.h"
 
 #include <QDir>
 

@@ -1,4 +1,4 @@
-#include "app/Styles.h"
+#include "station/Styles.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -213,6 +213,9 @@ bool serviceAnswered(const EetReply& reply) {
 
 qint64 registerAhead(Workstation& ws, const QString& billNumber, const QDateTime& now) {
     Connection& db = ws.mshotel;
+    // The bill's latest registration, read once: the sale recorded below
+    // becomes the latest itself.
+    std::optional<registrations::Stored> latest = registrations::latestLocked(db, billNumber);
     qint64 id = 0;
     if (const std::optional<registrations::Sums> sums = registrations::unregisteredSums(db, billNumber)) {
         const EetSettings settings = readEetIni(ws.programDir);
@@ -220,18 +223,19 @@ qint64 registerAhead(Workstation& ws, const QString& billNumber, const QDateTime
         r.idKasa = settings.idKasa;
         r.idProvoz = settings.idProvoz;
         r.sums = *sums;
-        if (const std::optional<registrations::Stored> previous =
-                registrations::latestLocked(db, billNumber)) {
+        if (latest) {
             const QDateTime at =
                 QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()));
-            const QDateTime after = previous->sums.saleTime.addSecs(1);
-            r.sums.saleTime = previous->sums.saleTime.isValid() && after > at ? after : at;
+            const QDateTime after = latest->sums.saleTime.addSecs(1);
+            r.sums.saleTime = latest->sums.saleTime.isValid() && after > at ? after : at;
         }
         r.uuid = r.timeSent = r.timeAccepted = r.error = QStringLiteral("");
         r.codes = {QStringLiteral(""), QStringLiteral(""), QStringLiteral("")};
         id = registrations::insert(db, r);
+        r.id = id;
+        latest = r;
     }
-    if (const std::optional<registrations::Stored> latest = registrations::latestLocked(db, billNumber)) {
+    if (latest) {
         registrations::stampBill(db, billNumber, latest->codes, latest->kasaProvRez());
         registrations::stampJournal(db, billNumber, latest->codes, latest->kasaProvRez());
     }

@@ -1,9 +1,11 @@
 #pragma once
 // The program's eight forms, created at start in a fixed order (the main
 // window first) and kept for the whole run.
+#include "app/StartArgument.h"
+
 #include <QList>
-#include <QString>
 #include <memory>
+#include <vector>
 
 class QWidget;
 class TForm1;
@@ -16,19 +18,32 @@ class Tdetail;
 class Tquickreport4;
 class Workstation;
 
-struct Forms {
-    Forms(Workstation& ws, const QString& argument);
+// The seven forms beside the main window, as the main window uses them
+// (a test may give it only the ones it needs).
+struct FormRefs {
+    TQRLabelsForm* QRLabelsForm = nullptr;   // the bill in Czech
+    TForm2* Form2 = nullptr;                 // the payment in a foreign currency
+    TQRLabelsForma* QRLabelsForma = nullptr; // the bill in English
+    TQRLabelsFormn* QRLabelsFormn = nullptr; // the bill in German
+    Tdetail* detail = nullptr;               // one charge's details
+    TForm4* Form4 = nullptr;                 // the period of the list of bills
+    Tquickreport4* quickreport4 = nullptr;   // the list of bills
+};
+
+class Forms {
+public:
+    Forms(Workstation& ws, const StartArgument& argument);
     ~Forms();
 
-    // In the order they were created.
+    TForm1& main() const { return *main_; }
+    const FormRefs& others() const { return others_; }
+    // Every form in the order it was created.
     QList<QWidget*> all() const;
 
-    std::unique_ptr<TForm1> Form1;
-    std::unique_ptr<TQRLabelsForm> QRLabelsForm;
-    std::unique_ptr<TForm2> Form2;
-    std::unique_ptr<TQRLabelsForma> QRLabelsForma;
-    std::unique_ptr<TQRLabelsFormn> QRLabelsFormn;
-    std::unique_ptr<Tdetail> detail;
-    std::unique_ptr<TForm4> Form4;
-    std::unique_ptr<Tquickreport4> quickreport4;
+private:
+    template <typename Form> Form* own(std::unique_ptr<Form> form);
+
+    std::unique_ptr<TForm1> main_;
+    FormRefs others_;
+    std::vector<std::unique_ptr<QWidget>> owned_; // the seven, in creation order
 };

@@ -25,7 +25,7 @@ int main(int argc, char* argv[]) {
     // The window was laid out for an 8-point desktop font.
     QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
     const QStringList args = QCoreApplication::arguments();
-    const QString argument = args.size() > 1 ? args.at(1) : QString();
+    const StartArgument argument = StartArgument::parse(args.size() > 1 ? args.at(1) : QString());
 
     HostSystemInfo systemInfo;
     QtPrompter prompter;
@@ -69,12 +69,12 @@ int main(int argc, char* argv[]) {
     // A later copy may knock while the splash window still waits; the main
     // window comes to the front when it is first shown anyway.
     QObject::connect(&single, &SingleInstance::activationRequested, [&forms] {
-        if (forms && forms->Form1->isVisible())
-            forms->Form1->bringToFront();
+        if (forms && forms->main().isVisible())
+            forms->main().bringToFront();
     });
     forms = std::make_unique<Forms>(ws, argument);
-    if (forms->Form1->terminateRequested())
+    if (forms->main().terminateRequested())
         return 1;
-    forms->Form1->show();
+    forms->main().show();
     return app.exec();
 }

@@ -3,6 +3,7 @@
 #include "app/AboutTexts.h"
 #include "app/OverviewModel.h"
 #include "app/Startup.h"
+#include "app/ToolsPanel.h"
 #include "core/ProfileFile.h"
 #include "platform/Clock.h"
 #include "station/ErrorGuard.h"
@@ -48,7 +49,7 @@ QList<OverviewColumn> roomColumns() {
 
 } // namespace
 
-TForm1::TForm1(Workstation& ws, QString argument, QWidget* parent)
+TForm1::TForm1(Workstation& ws, StartArgument argument, QWidget* parent)
     : QMainWindow(parent), ws_(ws), argument_(std::move(argument)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Hotel - hotelový účet"));
@@ -96,7 +97,7 @@ void TForm1::FormCreate() {
         startup::bindEetLibrary(ws_);
         ws_.bill.posledniUcet.clear();
         startup::assignWorkTableName(ws_, ws_.seams.clock.now().time());
-        if (argument_.isEmpty()) {
+        if (argument_.kind == StartArgument::Kind::None) {
             splash_ = new Splash(ws_.seams.clock);
             splash_->start();
         }
@@ -186,28 +187,28 @@ void TForm1::showEvent(QShowEvent* event) {
 
 void TForm1::FormShow() {
     // 1. The argument, or the splash window's end.
-    if (argument_ == QStringLiteral("H")) {
+    switch (argument_.kind) {
+    case StartArgument::Kind::Hidden:
         LMDPanelFill2->fold(15);
-    } else if (!argument_.isEmpty()) {
-        const int row = msnevyuc->find(QStringLiteral("pokoj"), argument_);
-        if (row >= 0) {
-            ExrxDBGrid2->setCurrentIndex(msnevyuc->index(row, 0));
-            suitempExrxDBGrid2DblClick();
-        } else {
-            ws_.showError(QStringLiteral("Neznámé číslo pokoje! Pokoj: ") + argument_ + u'!');
-        }
-    } else if (splash_) {
-        splash_->closeWhenDue();
+        break;
+    case StartArgument::Kind::Room:
+        openStartRoom();
+        break;
+    case StartArgument::Kind::None:
+        if (splash_)
+            splash_->closeWhenDue();
+        break;
     }
     // 2. The tools take the overview's background.
-    paintToolsLikeOverview();
+    ExrxDBGrid1->ensurePolished();
+    tools->paintBackground(ExrxDBGrid1->palette().color(QPalette::Base));
     // 3. The about page.
-    OvcLabel4->setText(about::makerNotice(ws_.seams.clock.now().date().year()));
-    OvcLabel5->setText(about::versionLabel(about::programVersion()));
+    tools->OvcLabel4->setText(about::makerNotice(ws_.seams.clock.now().date().year()));
+    tools->OvcLabel5->setText(about::versionLabel(about::programVersion()));
     // 4. The establishment's logo.
     const QImage logo(QDir(ws_.programDir).filePath(QStringLiteral("logo.bmp")));
     if (!logo.isNull())
-        Image2->setImage(withFrame(logo));
+        tools->Image2->setImage(withFrame(logo));
     // 5. The calendars for today.
     NaplnKal(ws_.seams.clock.now().date());
     // 6. To the front, with the newest bill in sight.
@@ -215,22 +216,16 @@ void TForm1::FormShow() {
     showNewestBill();
 }
 
-// The style sheet decides the backgrounds, so the tools get the grid's
-// colour through a sheet of their own rather than the palette.
-void TForm1::paintToolsLikeOverview() {
-    ExrxDBGrid1->ensurePolished();
-    const QString colour = ExrxDBGrid1->palette().color(QPalette::Base).name();
-    QList<QWidget*> tools{suiSideChannel2, rmOutlookControl1, about, suiMemo1, suiMemo2};
-    for (int i = 0; i < rmOutlookControl1->count(); ++i)
-        tools << rmOutlookControl1->widget(i);
-    for (int i = 0; i < about->count(); ++i)
-        tools << about->widget(i);
-    for (QWidget* w : tools) {
-        if (w->objectName().isEmpty())
-            w->setObjectName(QStringLiteral("tool%1").arg(tools.indexOf(w)));
-        w->setStyleSheet(QStringLiteral("#%1 { background-color: %2; }").arg(w->objectName(), colour));
-        w->setAutoFillBackground(true);
+// The room of the argument is shown selected among the open rooms and
+// opened; an unknown room is said and nothing is opened.
+void TForm1::openStartRoom() {
+    const int row = msnevyuc->find(QStringLiteral("pokoj"), argument_.room);
+    if (row < 0) {
+        ws_.showError(QStringLiteral("Neznámé číslo pokoje! Pokoj: ") + argument_.room + u'!');
+        return;
     }
+    ExrxDBGrid2->setCurrentIndex(msnevyuc->index(row, 0));
+    openRoom(msnevyuc->text(row, QStringLiteral("pokoj")));
 }
 
 void TForm1::bringToFront() {

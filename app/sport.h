@@ -1,7 +1,9 @@
 #pragma once
 // The main window: the overviews of bills and open charges, the current
 // bill, the tools panel and the buttons of every operation.
+#include "app/Forms.h"
 #include "app/Splash.h"
+#include "app/StartArgument.h"
 #include "db/Overviews.h"
 #include "fiscal/Registration.h"
 #include "printing/BillForm.h"
@@ -14,50 +16,26 @@
 
 class BillOverview;
 class CaptionPanel;
-class Calculator;
 class DateEdit;
 class Navigator;
 class OverviewModel;
-class PictureBox;
-class QCalendarWidget;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QPlainTextEdit;
 class QPushButton;
 class QSplitter;
 class QStandardItemModel;
-class Tdetail;
-class TForm2;
-class TForm4;
-class TQRLabelsForm;
-class TQRLabelsForma;
-class TQRLabelsFormn;
-class Tquickreport4;
 class WorkTableModel;
-class QTabWidget;
 class QTableView;
-class QToolBox;
 class QToolButton;
 class SidePanel;
+class ToolsPanel;
 class Workstation;
-
-// The other forms, made at start after the main window and kept for the run.
-struct FormRefs {
-    TQRLabelsForm* QRLabelsForm = nullptr;
-    TForm2* Form2 = nullptr;
-    TQRLabelsForma* QRLabelsForma = nullptr;
-    TQRLabelsFormn* QRLabelsFormn = nullptr;
-    Tdetail* detail = nullptr;
-    TForm4* Form4 = nullptr;
-    Tquickreport4* quickreport4 = nullptr;
-};
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
-    // argument: the command line's argument ("" without one).
-    TForm1(Workstation& ws, QString argument, QWidget* parent = nullptr);
+    TForm1(Workstation& ws, StartArgument argument, QWidget* parent = nullptr);
     ~TForm1() override;
 
     // Prepares the run before the window is first shown.
@@ -70,10 +48,13 @@ public:
     void setForms(const FormRefs& forms) { forms_ = forms; }
     const FormRefs& forms() const { return forms_; }
 
-    // Handlers. FormCanResize places the TEXT column and the bottom buttons
-    // for the working grid's and the bottom panel's widths (-1: unchanged).
+    // Handlers, by the names the suite knows them by. FormCanResize places
+    // the TEXT column and the bottom buttons for the working grid's and the
+    // bottom panel's widths (-1: unchanged).
     void FormCanResize(int gridWidth, int panelWidth);
+    // A click in the bills' overview: offers "Do faktury" for company bills.
     void ExrxDBGrid1CellClick();
+    // Double-clicks: a saved bill for correction; an open room into a new bill.
     void suitempExrxDBGrid1DblClick();
     void suitempExrxDBGrid2DblClick();
     // The working grid: the navigator's insert and delete, leaving a
@@ -82,42 +63,51 @@ public:
     void suiDBNavigator1Delete();
     void suitempExRxDBGrid3ColExit(int column, int row);
     void ExRxDBGrid3DblClick();
-    // "Uložit účet" and the close handler.
+    // "Uložit účet".
     void LMDButton2Click();
     void showSaveNotice(const QString& notice);
     bool readBackUnknownSave();
-    // "Tisk účtu" and its menu: the bill in Czech, English, German.
+    // "Tisk účtu" and its menu (esky1 Czech, Anglicky1 English, Nmecky1 German).
     void esky1Click();
+    void Anglicky1Click();
+    void Nmecky1Click();
     // "Do faktury": the selected company bills to an invoice.
     void suiButton1Click();
     // "Tisk seznamu": the bills of a period.
     void suiButton3Click();
-    // "Tisk účtenky" and the choice of the receipt printer.
+    // "Tisk účtenky"; the menu of receipt printers (tiskarny) and the choice
+    // of one of them (sgh1, sgh2, ... by position).
     void suiButton4Click();
     void tiskarnyPopup();
     void sgh1Click(int tag);
-    void Anglicky1Click();
-    void Nmecky1Click();
+    // Closing: unsent sales, the working table, the room handed back.
     void FormClose();
     bool isBusy() const { return busy_; }
+    // The three calendar months around a date; "D" (suiButton10) brings them
+    // back to today with all bills; a day clicked lists that day's bills.
     void NaplnKal(const QDate& date);
     void suiButton10Click();
     void mxcalendar1DateClick(const QDate& date);
+    // "vyhledat doklad" in the bills' overview menu.
     void hledatet1Click();
+    // "?": the help.
     void suiButton2Click();
+    // The about page's MySql and System tabs, read afresh on each click.
     void aboutTabClick(int index);
 
-    CalendarMonths calendarMonths() const;
     int textColumnWidth() const;
 
-    // Data sets.
+    // Data sets: the bills issued (msvyuc), the open rooms (msnevyuc), the
+    // working table of the current bill (msprac).
     OverviewModel* msvyuc;
     OverviewModel* msnevyuc;
     WorkTableModel* msprac;
     // Keeps msvyuc current from partial reads and the history's background load.
     BillOverview* billOverview;
 
-    // Left side panel.
+    // Left side panel: "Předchozí vyúčtování" (LMDPanelFill1, ExrxDBGrid1 with
+    // its menu) over "Nevyúčtované" (LMDPanelFill2, ExrxDBGrid2); Splitter1
+    // widens the panel.
     SidePanel* suiSideChannel1;
     QSplitter* Splitter2;
     CaptionPanel* LMDPanelFill1;
@@ -127,7 +117,8 @@ public:
     QTableView* ExrxDBGrid2;
     QWidget* Splitter1;
 
-    // Centre panel.
+    // Centre panel "AKTUELNÍ ÚČET": the stay (DateEdit1/2), the price per
+    // night (MaskEdit1), the working grid and its navigator.
     CaptionPanel* LMDPanelFill3;
     DateEdit* DateEdit1;
     DateEdit* DateEdit2;
@@ -136,29 +127,13 @@ public:
     QTableView* ExRxDBGrid3;
     Navigator* suiDBNavigator1;
 
-    // Right side panel.
-    SidePanel* suiSideChannel2;
-    QToolBox* rmOutlookControl1;
-    QLabel* Label2;
-    QLabel* Label3;
-    QLabel* Label4;
-    QPushButton* suiButton10;
-    QCalendarWidget* mxcalendar1;
-    QCalendarWidget* mxcalendar2;
-    QCalendarWidget* mxcalendar3;
-    Calculator* OvcCalculator1;
-    PictureBox* Image2;
-    QTabWidget* about;
-    QLabel* OvcLabel1;
-    QLabel* OvcLabel2;
-    QLabel* OvcLabel3;
-    QLabel* OvcLabel4;
-    QLabel* OvcLabel5;
-    PictureBox* Image1;
-    QPlainTextEdit* suiMemo1;
-    QPlainTextEdit* suiMemo2;
+    // Right side panel: calendars, calculator, registration, about.
+    ToolsPanel* tools;
 
-    // Bottom panel.
+    // Bottom panel: the total (LMDLabelFill1); "?" (suiButton2), "Do faktury"
+    // (suiButton1), "Tisk seznamu" (suiButton3), "Uložit účet" (LMDButton2),
+    // "Tisk účtu" (LMDButton1, PopupMenu1), "Tisk účtenky" (suiButton4) with
+    // the printers (LMDButton4, tiskarny), "Konec" (LMDButton3).
     CaptionPanel* LMDPanelFill4;
     QLabel* LMDLabelFill1;
     QPushButton* suiButton2;
@@ -181,9 +156,6 @@ private:
     void buildWidgets();
     QWidget* buildLeftPanel();
     QWidget* buildCentrePanel();
-    QWidget* buildRightPanel();
-    QWidget* buildCalendarPage();
-    QWidget* buildAboutPage();
     QWidget* buildBottomPanel();
     void wireHandlers();
     // Wires a signal to a handler through the error guard.
@@ -194,6 +166,7 @@ private:
     // repaints meanwhile but takes no input.
     fiscal::Sender busySender();
     void openRoom(const QString& room);
+    void openStartRoom();
     void showOpened(const workspace::OpenedBill& opened);
     void refreshWorkTable();
     void showStay(const workspace::StayFields& stay);
@@ -202,7 +175,6 @@ private:
     void printBill(printing::BillForm& form);
     void previewBill(printing::BillForm& form, const QList<report::Row>& rows);
     void showNewestBill();
-    void paintToolsLikeOverview();
 
     void FormShow();
     void closeSplash();
@@ -212,7 +184,6 @@ private:
     QStringList workTableBills() const;
     void reloadBills(const std::function<overviews::Rows()>& fetch);
     void moveToLastRow(QTableView* grid);
-    void showMonths(const CalendarMonths& months);
     void applyStyle();
     void restorePlacement();
     QRect onVisibleScreen(QRect placement) const;
@@ -220,7 +191,7 @@ private:
 
     Workstation& ws_;
     FormRefs forms_;
-    QString argument_;
+    StartArgument argument_;
     QPointer<Splash> splash_;
     bool terminate_ = false;
     bool shown_ = false;

@@ -1,62 +1,7 @@
 // The main window's handlers: opening, editing, saving and printing the bill,
 // the receipt, the invoice and the list; selection, resizing, calendars,
 // search, help and the about page. Each is wired through the error guard.
-#include "app/AboutTexts.h"
-#include "app/OverviewModel.h"
-#include "app/sport.h"
-#include "core/Formats.h"
-#include "db/Overviews.h"
-#include "db/ServerInfo.h"
-#include "platform/HelpViewer.h"
-#include "station/Workstation.h"
-#include "widgets/CaptionPanel.h"
-#include "widgets/Navigator.h"
-#include "widgets/SidePanel.h"
-
-#include "core/ProfileFile.h"
-#include "db/DbError.h"
-#include "db/Lists.h"
-#include "invoicing/Transfer.h"
-#include "platform/Clock.h"
-#include "platform/ModalRunner.h"
-#include "platform/RawPrinter.h"
-#include "platform/ReportViewer.h"
-#include "printing/Printout.h"
-#include "printing/Receipt.h"
-#include "printing/Unit1.h"
-#include "printing/Unit2.h"
-#include "printing/Unita.h"
-#include "printing/Unitn.h"
-#include "printing/seznam.h"
-#include "printing/tiskkh.h"
-#include "settlement/Close.h"
-#include "settlement/Save.h"
-#include "widgets/Calculator.h"
-#include "widgets/DateEdit.h"
-#include "workspace/Editing.h"
-#include "workspace/Opening.h"
-#include "workspace/Unit3.h"
-#include "workspace/WorkTableModel.h"
-#include <QApplication>
-#include <QCalendarWidget>
-#include <QEventLoop>
-#include <QHeaderView>
-#include <QItemSelectionModel>
-#include <QLabel>
-#include <QLineEdit>
-#include <QMenu>
-#include <QPlainTextEdit>
-#include <QPrinter>
-#include <QPushButton>
-#include <QResizeEvent>
-#include <QStandardItemModel>
-#include <QStatusBar>
-#include <QTabWidget>
-#include <QTableView>
-#include <QThread>
-#include <QToolBox>
-#include <QToolButton>
-#include <algorithm>
+#include "app/sport_parts.h"
 
 template <typename Sender, typename Signal, typename Handler>
 void TForm1::on(Sender* sender, Signal signal, Handler handler) {
@@ -74,15 +19,11 @@ void TForm1::wireHandlers() {
     on(suiPopupMenu1->actions().first(), &QAction::triggered, [this](bool) { hledatet1Click(); });
     connect(suiSideChannel1, &SidePanel::poppedOut, Splitter1, &QWidget::show);
     connect(suiSideChannel1, &SidePanel::foldedBack, Splitter1, &QWidget::hide);
-    for (QCalendarWidget* c : {mxcalendar1, mxcalendar2, mxcalendar3})
+    for (QCalendarWidget* c : {tools->mxcalendar1, tools->mxcalendar2, tools->mxcalendar3})
         on(c, &QCalendarWidget::clicked, [this](const QDate& date) { mxcalendar1DateClick(date); });
-    on(suiButton10, &QPushButton::clicked, [this](bool) { suiButton10Click(); });
+    on(tools->suiButton10, &QPushButton::clicked, [this](bool) { suiButton10Click(); });
     on(suiButton2, &QPushButton::clicked, [this](bool) { suiButton2Click(); });
-    on(about, &QTabWidget::tabBarClicked, [this](int index) { aboutTabClick(index); });
-    connect(rmOutlookControl1, &QToolBox::currentChanged, this, [this] {
-        if (rmOutlookControl1->currentWidget() == OvcCalculator1)
-            OvcCalculator1->setFocus(); // typed digits go to the calculator
-    });
+    on(tools->about, &QTabWidget::tabBarClicked, [this](int index) { aboutTabClick(index); });
     connect(LMDButton3, &QPushButton::clicked, this, &QWidget::close);
     ExRxDBGrid3->installEventFilter(this);
     ExrxDBGrid1->installEventFilter(this);
@@ -204,32 +145,8 @@ void TForm1::FormCanResize(int gridWidth, int panelWidth) {
     suiButton2->move(suiButton1->x() - 30, suiButton2->y());
 }
 
-CalendarMonths TForm1::calendarMonths() const {
-    CalendarMonths months;
-    const QCalendarWidget* calendars[3] = {mxcalendar1, mxcalendar2, mxcalendar3};
-    for (int i = 0; i < 3; ++i)
-        months[size_t(i)] = {calendars[i]->yearShown(), calendars[i]->monthShown(),
-                             calendars[i]->selectedDate().day()};
-    return months;
-}
-
-void TForm1::showMonths(const CalendarMonths& months) {
-    QCalendarWidget* calendars[3] = {mxcalendar1, mxcalendar2, mxcalendar3};
-    QLabel* labels[3] = {Label2, Label3, Label4};
-    for (int i = 0; i < 3; ++i) {
-        const CalendarMonth& m = months[size_t(i)];
-        const QDate first(m.year, m.month, 1);
-        QCalendarWidget* c = calendars[i];
-        c->setDateRange(QDate(1900, 1, 1), QDate(2999, 12, 31));
-        c->setSelectedDate(m.selected());
-        c->setCurrentPage(m.year, m.month);
-        c->setDateRange(first, first.addMonths(1).addDays(-1));
-        labels[i]->setText(monthLabel(m));
-    }
-}
-
 void TForm1::NaplnKal(const QDate& date) {
-    showMonths(::NaplnKal(date));
+    tools->showMonths(::NaplnKal(date));
 }
 
 void TForm1::reloadBills(const std::function<overviews::Rows()>& fetch) {
@@ -241,7 +158,7 @@ void TForm1::reloadBills(const std::function<overviews::Rows()>& fetch) {
 }
 
 void TForm1::suiButton10Click() {
-    showMonths(calendarsToToday(ws_.seams.clock.now().date(), calendarMonths()));
+    tools->showMonths(calendarsToToday(ws_.seams.clock.now().date(), tools->calendarMonths()));
     reloadBills([this] { return overviews::allBillsByNumber(ws_.mshotel); });
 }
 
@@ -262,11 +179,8 @@ void TForm1::hledatet1Click() {
     if (row < 0 && msvyuc->showsBills() && !billOverview->historyComplete()) {
         // An older bill may still be on its way: wait for the history, the
         // status bar saying so.
-        centralWidget()->setEnabled(false);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const BusyScope busy(*this, busy_, BusyLook::waiting());
         billOverview->waitForHistory();
-        QApplication::restoreOverrideCursor();
-        centralWidget()->setEnabled(true);
         row = msvyuc->find(QStringLiteral("cislouctu"), *number);
     }
     if (row < 0) {
@@ -288,7 +202,7 @@ void TForm1::suiButton2Click() {
 
 void TForm1::aboutTabClick(int index) {
     if (index == 1)
-        suiMemo1->setPlainText(about::mysqlPage(readServerInfo(ws_.mshotel)));
+        tools->suiMemo1->setPlainText(about::mysqlPage(readServerInfo(ws_.mshotel)));
     else if (index == 2)
-        suiMemo2->setPlainText(about::systemPage(ws_.seams.systemInfo));
+        tools->suiMemo2->setPlainText(about::systemPage(ws_.seams.systemInfo));
 }

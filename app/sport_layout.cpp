@@ -1,16 +1,13 @@
 // The main window's controls, laid out from left to right and top to bottom.
-#include "app/AboutTexts.h"
 #include "app/OverviewModel.h"
+#include "app/ToolsPanel.h"
 #include "app/sport.h"
-#include "widgets/Calculator.h"
 #include "widgets/CaptionPanel.h"
 #include "widgets/DateEdit.h"
 #include "widgets/Navigator.h"
-#include "widgets/PictureBox.h"
 #include "widgets/SidePanel.h"
 #include "workspace/WorkTableModel.h"
 
-#include <QCalendarWidget>
 #include <QDate>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -18,16 +15,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStandardItemModel>
 #include <QStatusBar>
-#include <QTabWidget>
 #include <QTableView>
-#include <QTextCharFormat>
-#include <QToolBox>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -84,21 +76,6 @@ private:
     int startWidth_ = 0;
 };
 
-QImage programPicture() {
-    QImage image(130, 91, QImage::Format_RGB32);
-    image.fill(QColor(0xf4, 0xf1, 0xe6));
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(QColor(0x3a, 0x5a, 0x8c));
-    p.setPen(Qt::NoPen);
-    p.drawPolygon(QPolygon({QPoint(20, 50), QPoint(65, 15), QPoint(110, 50)}));
-    p.setBrush(QColor(0xc9, 0xd8, 0xe8));
-    p.drawRect(30, 50, 70, 30);
-    p.setBrush(QColor(0x3a, 0x5a, 0x8c));
-    p.drawRect(58, 60, 14, 20);
-    return image;
-}
-
 } // namespace
 
 void TForm1::buildWidgets() {
@@ -113,7 +90,8 @@ void TForm1::buildWidgets() {
     Splitter1->hide();
     row->addWidget(Splitter1);
     row->addWidget(buildCentrePanel(), 1);
-    row->addWidget(buildRightPanel());
+    tools = new ToolsPanel;
+    row->addWidget(tools);
     outer->addLayout(row, 1);
     outer->addWidget(buildBottomPanel());
     setCentralWidget(central);
@@ -195,131 +173,6 @@ QWidget* TForm1::buildCentrePanel() {
     layout->addWidget(suiDBNavigator1);
     LMDPanelFill3->content()->setLayout(layout);
     return LMDPanelFill3;
-}
-
-QWidget* TForm1::buildRightPanel() {
-    suiSideChannel2 = named(new SidePanel(QStringLiteral("NÁSTROJE"), 180), "suiSideChannel2");
-    rmOutlookControl1 = named(new QToolBox(suiSideChannel2->content()), "rmOutlookControl1");
-    fill(suiSideChannel2->content(), new QVBoxLayout);
-    suiSideChannel2->content()->layout()->addWidget(rmOutlookControl1);
-    rmOutlookControl1->addItem(buildCalendarPage(), QStringLiteral("KALENDÁŘ"));
-    OvcCalculator1 = new Calculator;
-    rmOutlookControl1->addItem(OvcCalculator1, QStringLiteral("KALKULAČKA"));
-    Image2 = named(new PictureBox, "Image2");
-    rmOutlookControl1->addItem(Image2, QStringLiteral("REGISTRACE"));
-    rmOutlookControl1->addItem(buildAboutPage(), QStringLiteral("O PROGRAMU"));
-    rmOutlookControl1->setCurrentIndex(0);
-    return suiSideChannel2;
-}
-
-QWidget* TForm1::buildCalendarPage() {
-    auto* page = new QWidget;
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->setSpacing(2);
-    auto makeCalendar = [page](const char* name) {
-        auto* c = named(new QCalendarWidget(page), name);
-        c->setNavigationBarVisible(false);
-        c->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-        c->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
-        c->setFirstDayOfWeek(Qt::Monday);
-        c->setLocale(QLocale(QLocale::Czech, QLocale::CzechRepublic));
-        QFont small = c->font();
-        small.setPointSizeF(small.pointSizeF() * 0.8);
-        c->setFont(small);
-        QTextCharFormat weekend;
-        weekend.setForeground(QColor(0xb0, 0x20, 0x20));
-        weekend.setBackground(QColor(0xf6, 0xe6, 0xe6));
-        c->setWeekdayTextFormat(Qt::Saturday, weekend);
-        c->setWeekdayTextFormat(Qt::Sunday, weekend);
-        return c;
-    };
-    auto makeLabel = [page](const char* name) {
-        auto* l = named(new QLabel(page), name);
-        l->setAlignment(Qt::AlignCenter);
-        QFont bold = l->font();
-        bold.setBold(true);
-        l->setFont(bold);
-        return l;
-    };
-    auto* strip = new QHBoxLayout;
-    Label2 = makeLabel("Label2");
-    strip->addWidget(Label2, 1);
-    suiButton10 = named(new QPushButton(QStringLiteral("D"), page), "suiButton10");
-    suiButton10->setToolTip(QStringLiteral("Na dnešní den"));
-    suiButton10->setFixedSize(24, 20);
-    strip->addWidget(suiButton10);
-    layout->addLayout(strip);
-    mxcalendar1 = makeCalendar("mxcalendar1");
-    layout->addWidget(mxcalendar1);
-    Label3 = makeLabel("Label3");
-    layout->addWidget(Label3);
-    mxcalendar2 = makeCalendar("mxcalendar2");
-    layout->addWidget(mxcalendar2);
-    Label4 = makeLabel("Label4");
-    layout->addWidget(Label4);
-    mxcalendar3 = makeCalendar("mxcalendar3");
-    layout->addWidget(mxcalendar3);
-    layout->addStretch(1);
-    return page;
-}
-
-QWidget* TForm1::buildAboutPage() {
-    about = named(new QTabWidget, "about");
-    about->setTabPosition(QTabWidget::East);
-
-    auto* page1 = named(new QWidget, "Page1");
-    auto* l1 = new QVBoxLayout(page1);
-    auto label = [page1](const char* name, const QString& text, const QString& family, int pixels,
-                         const QColor& color) {
-        auto* l = named(new QLabel(text, page1), name);
-        l->setAlignment(Qt::AlignCenter);
-        l->setWordWrap(true);
-        QFont f(family);
-        f.setPixelSize(pixels);
-        l->setFont(f);
-        QPalette pal = l->palette();
-        pal.setColor(QPalette::WindowText, color);
-        l->setPalette(pal);
-        return l;
-    };
-    OvcLabel2 = label("OvcLabel2", QStringLiteral("Noclex"), QStringLiteral("Tahoma"), 24, Qt::black);
-    OvcLabel3 = label("OvcLabel3", QStringLiteral("modul"), QStringLiteral("Tahoma"), 10, Qt::gray);
-    OvcLabel1 = label("OvcLabel1", QStringLiteral("vyúčtování pokoje"), QStringLiteral("Tahoma"), 16,
-                      QColor(0, 0, 0x80));
-    OvcLabel4 = label("OvcLabel4", QString(), QStringLiteral("Tahoma"), 9, Qt::gray);
-    OvcLabel5 = label("OvcLabel5", QString(), QStringLiteral("Tahoma"), 9, Qt::black);
-    Image1 = named(new PictureBox(page1), "Image1");
-    Image1->setFixedSize(130, 91);
-    Image1->setImage(programPicture());
-    for (QWidget* w : {static_cast<QWidget*>(OvcLabel2), static_cast<QWidget*>(OvcLabel3),
-                       static_cast<QWidget*>(OvcLabel1), static_cast<QWidget*>(OvcLabel4)})
-        l1->addWidget(w);
-    l1->addStretch(1);
-    l1->addWidget(OvcLabel5);
-    l1->addWidget(Image1, 0, Qt::AlignHCenter);
-    about->addTab(page1, QStringLiteral("Program"));
-
-    auto memo = [](const char* name, const char* pageName) {
-        auto* m = named(new QPlainTextEdit, name);
-        m->setReadOnly(true);
-        m->setLineWrapMode(QPlainTextEdit::NoWrap);
-        QPalette pal = m->palette();
-        pal.setColor(QPalette::Text, QColor(0, 0, 0x80));
-        m->setPalette(pal);
-        auto* page = named(new QWidget, pageName);
-        auto* l = new QVBoxLayout(page);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(m);
-        return std::pair{m, page};
-    };
-    auto [memo1, page2] = memo("suiMemo1", "Page2");
-    suiMemo1 = memo1;
-    about->addTab(page2, QStringLiteral("MySql"));
-    auto [memo2, page3] = memo("suiMemo2", "Page3");
-    suiMemo2 = memo2;
-    about->addTab(page3, QStringLiteral("System"));
-    return about;
 }
 
 QWidget* TForm1::buildBottomPanel() {

@@ -1,60 +1,6 @@
 // The main window's printouts and hand-overs: the bill, the till receipt,
 // the list of bills and the transfer to an invoice.
-#include "app/AboutTexts.h"
-#include "app/OverviewModel.h"
-#include "app/sport.h"
-#include "core/Formats.h"
-#include "core/ProfileFile.h"
-#include "db/DbError.h"
-#include "db/Lists.h"
-#include "db/Overviews.h"
-#include "db/ServerInfo.h"
-#include "invoicing/Transfer.h"
-#include "platform/Clock.h"
-#include "platform/HelpViewer.h"
-#include "platform/ModalRunner.h"
-#include "platform/RawPrinter.h"
-#include "platform/ReportViewer.h"
-#include "printing/Printout.h"
-#include "printing/Receipt.h"
-#include "printing/Unit1.h"
-#include "printing/Unit2.h"
-#include "printing/Unita.h"
-#include "printing/Unitn.h"
-#include "printing/seznam.h"
-#include "printing/tiskkh.h"
-#include "settlement/Close.h"
-#include "settlement/Save.h"
-#include "station/Workstation.h"
-#include "widgets/Calculator.h"
-#include "widgets/CaptionPanel.h"
-#include "widgets/DateEdit.h"
-#include "widgets/Navigator.h"
-#include "widgets/SidePanel.h"
-#include "workspace/Editing.h"
-#include "workspace/Opening.h"
-#include "workspace/Unit3.h"
-#include "workspace/WorkTableModel.h"
-#include <QApplication>
-#include <QCalendarWidget>
-#include <QEventLoop>
-#include <QHeaderView>
-#include <QItemSelectionModel>
-#include <QLabel>
-#include <QLineEdit>
-#include <QMenu>
-#include <QPlainTextEdit>
-#include <QPrinter>
-#include <QPushButton>
-#include <QResizeEvent>
-#include <QStandardItemModel>
-#include <QStatusBar>
-#include <QTabWidget>
-#include <QTableView>
-#include <QThread>
-#include <QToolBox>
-#include <QToolButton>
-#include <algorithm>
+#include "app/sport_parts.h"
 
 void TForm1::esky1Click() {
     printBill(forms_.QRLabelsForm->bill);
@@ -138,17 +84,8 @@ void TForm1::suiButton4Click() {
         return;
     }
     // The window paints while the receipt program runs, but takes no input.
-    busy_ = true;
-    centralWidget()->setEnabled(false);
-    try {
-        receipt::runReceiptProgram(ws_, document);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    centralWidget()->setEnabled(true);
-    busy_ = false;
-    if (failure)
-        std::rethrow_exception(failure);
+    const BusyScope busy(*this, busy_);
+    receipt::runReceiptProgram(ws_, document);
 }
 
 void TForm1::suiButton1Click() {
@@ -180,19 +117,11 @@ void TForm1::suiButton1Click() {
                       {{QStringLiteral("OK"), 1}, {QStringLiteral("Zpět"), 2}}) != 1)
         return;
     // The invoicing program has the desk meanwhile; this window waits.
-    showMinimized();
-    busy_ = true;
-    std::exception_ptr failure;
     invoicing::Outcome outcome = invoicing::Outcome::NoInvoice;
-    try {
+    {
+        const BusyScope busy(*this, busy_, BusyLook::steppingAside());
         outcome = invoicing::transfer(ws_, bills, series, ws_.seams.clock.now().date());
-    } catch (...) {
-        failure = std::current_exception();
     }
-    busy_ = false;
-    showNormal();
-    if (failure)
-        std::rethrow_exception(failure);
     if (outcome == invoicing::Outcome::Marked) {
         suiButton1->hide();
         refreshOverviews(numbers);

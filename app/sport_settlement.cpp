@@ -1,77 +1,16 @@
 // The main window's side of saving the bill and of closing.
-#include "app/AboutTexts.h"
-#include "app/OverviewModel.h"
-#include "app/sport.h"
-#include "core/Formats.h"
-#include "core/ProfileFile.h"
-#include "db/DbError.h"
-#include "db/Lists.h"
-#include "db/Overviews.h"
-#include "db/ServerInfo.h"
-#include "invoicing/Transfer.h"
-#include "platform/Clock.h"
-#include "platform/HelpViewer.h"
-#include "platform/ModalRunner.h"
-#include "platform/RawPrinter.h"
-#include "platform/ReportViewer.h"
-#include "printing/Printout.h"
-#include "printing/Receipt.h"
-#include "printing/Unit1.h"
-#include "printing/Unit2.h"
-#include "printing/Unita.h"
-#include "printing/Unitn.h"
-#include "printing/seznam.h"
-#include "printing/tiskkh.h"
-#include "settlement/Close.h"
-#include "settlement/Save.h"
-#include "station/Workstation.h"
-#include "widgets/Calculator.h"
-#include "widgets/CaptionPanel.h"
-#include "widgets/DateEdit.h"
-#include "widgets/Navigator.h"
-#include "widgets/SidePanel.h"
-#include "workspace/Editing.h"
-#include "workspace/Opening.h"
-#include "workspace/Unit3.h"
-#include "workspace/WorkTableModel.h"
-#include <QApplication>
-#include <QCalendarWidget>
-#include <QEventLoop>
-#include <QHeaderView>
-#include <QItemSelectionModel>
-#include <QLabel>
-#include <QLineEdit>
-#include <QMenu>
-#include <QPlainTextEdit>
-#include <QPrinter>
-#include <QPushButton>
-#include <QResizeEvent>
-#include <QStandardItemModel>
-#include <QStatusBar>
-#include <QTabWidget>
-#include <QTableView>
-#include <QThread>
-#include <QToolBox>
-#include <QToolButton>
-#include <algorithm>
+#include "app/sport_parts.h"
 
 fiscal::Sender TForm1::busySender() {
     return [this](const EetSettings& settings, const EetSale& sale) {
         EetReply reply;
-        busy_ = true;
-        centralWidget()->setEnabled(false);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        statusBar()->showMessage(QStringLiteral("Odesílám účtenku do EET…"));
+        const BusyScope busy(*this, busy_, BusyLook::waiting(QStringLiteral("Odesílám účtenku do EET…")));
         QEventLoop loop;
         std::unique_ptr<QThread> worker(QThread::create([&] { reply = ws_.eetLib.send(settings, sale); }));
         connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
         worker->start();
         loop.exec();
         worker->wait();
-        statusBar()->clearMessage();
-        QApplication::restoreOverrideCursor();
-        centralWidget()->setEnabled(true);
-        busy_ = false;
         return reply;
     };
 }
@@ -168,8 +107,8 @@ void TForm1::FormClose() {
     }
     msprac->close();
     settlement::dropWorkTable(ws_);
-    if (!argument_.isEmpty() && argument_ != QStringLiteral("H"))
-        settlement::handBack(ws_, argument_);
+    if (argument_.isRoom())
+        settlement::handBack(ws_, argument_.room);
     billOverview->stop();
     msnevyuc->clear();
     msvyuc->clear();

@@ -1,60 +1,6 @@
 // The main window's side of the bill workspace: opening a room or a saved
 // bill, adding, deleting and correcting charges.
-#include "app/AboutTexts.h"
-#include "app/OverviewModel.h"
-#include "app/sport.h"
-#include "core/Formats.h"
-#include "core/ProfileFile.h"
-#include "db/DbError.h"
-#include "db/Lists.h"
-#include "db/Overviews.h"
-#include "db/ServerInfo.h"
-#include "invoicing/Transfer.h"
-#include "platform/Clock.h"
-#include "platform/HelpViewer.h"
-#include "platform/ModalRunner.h"
-#include "platform/RawPrinter.h"
-#include "platform/ReportViewer.h"
-#include "printing/Printout.h"
-#include "printing/Receipt.h"
-#include "printing/Unit1.h"
-#include "printing/Unit2.h"
-#include "printing/Unita.h"
-#include "printing/Unitn.h"
-#include "printing/seznam.h"
-#include "printing/tiskkh.h"
-#include "settlement/Close.h"
-#include "settlement/Save.h"
-#include "station/Workstation.h"
-#include "widgets/Calculator.h"
-#include "widgets/CaptionPanel.h"
-#include "widgets/DateEdit.h"
-#include "widgets/Navigator.h"
-#include "widgets/SidePanel.h"
-#include "workspace/Editing.h"
-#include "workspace/Opening.h"
-#include "workspace/Unit3.h"
-#include "workspace/WorkTableModel.h"
-#include <QApplication>
-#include <QCalendarWidget>
-#include <QEventLoop>
-#include <QHeaderView>
-#include <QItemSelectionModel>
-#include <QLabel>
-#include <QLineEdit>
-#include <QMenu>
-#include <QPlainTextEdit>
-#include <QPrinter>
-#include <QPushButton>
-#include <QResizeEvent>
-#include <QStandardItemModel>
-#include <QStatusBar>
-#include <QTabWidget>
-#include <QTableView>
-#include <QThread>
-#include <QToolBox>
-#include <QToolButton>
-#include <algorithm>
+#include "app/sport_parts.h"
 
 // A saved bill for correction; one that went into an invoice is refused.
 void TForm1::suitempExrxDBGrid1DblClick() {
@@ -96,7 +42,7 @@ void TForm1::openRoom(const QString& room) {
     const workspace::OpenedBill opened = workspace::openRoom(ws_, room, ws_.seams.clock.now().date());
     // Started for this room: closing hands back what was loaded for it,
     // whatever is opened afterwards.
-    if (room == argument_ && argument_ != QStringLiteral("H"))
+    if (argument_.isRoom() && room == argument_.room)
         for (qint64 ident : ws_.bill.loadedIdents)
             if (!ws_.bill.startRoomIdents.contains(ident))
                 ws_.bill.startRoomIdents.append(ident);

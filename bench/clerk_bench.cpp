@@ -93,7 +93,7 @@ int main(int argc, char* argv[]) {
         ws = std::make_unique<Workstation>(programDir.path(), QStringLiteral("trask"),
                                            Seams{prompter, modal, system, clock, nullptr});
         ws->settings.database = database;
-        form = std::make_unique<TForm1>(*ws, QStringLiteral("H"));
+        form = std::make_unique<TForm1>(*ws, StartArgument::parse(QStringLiteral("H")));
         form->FormCreate();
         form->show();
         QCoreApplication::processEvents();

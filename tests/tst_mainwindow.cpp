@@ -1,9 +1,12 @@
 // The main window through its widgets: overviews, "Do faktury", the start
 // arguments, resizing, calendars, search, help and the about page.
 #include "app/AboutTexts.h"
+#include "app/BusyScope.h"
 #include "app/OverviewModel.h"
+#include "app/ToolsPanel.h"
 #include "app/Version.h"
 #include "app/sport.h"
+#include "db/DbError.h"
 #include "station/Workstation.h"
 #include "tests/support/GuiTestBase.h"
 #include "widgets/Calculator.h"
@@ -20,6 +23,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -347,18 +351,20 @@ private Q_SLOTS:
         QFETCH(QStringList, labels);
         TForm1& f = start();
         f.NaplnKal(date);
-        const QList<QCalendarWidget*> calendars{f.mxcalendar1, f.mxcalendar2, f.mxcalendar3};
+        const QList<QCalendarWidget*> calendars{f.tools->mxcalendar1, f.tools->mxcalendar2,
+                                                f.tools->mxcalendar3};
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(calendars[i]->selectedDate(), selected[i]);
             QCOMPARE(calendars[i]->monthShown(), selected[i].month());
             QCOMPARE(calendars[i]->yearShown(), selected[i].year());
         }
-        QCOMPARE((QStringList{f.Label2->text(), f.Label3->text(), f.Label4->text()}), labels);
+        QCOMPARE((QStringList{f.tools->Label2->text(), f.tools->Label3->text(), f.tools->Label4->text()}),
+                 labels);
     }
 
     void calendarsShowTodayAtStart() {
         TForm1& f = start();
-        QCOMPARE(f.mxcalendar1->selectedDate(), QDate(2026, 3, 3)); // the workstation's clock
+        QCOMPARE(f.tools->mxcalendar1->selectedDate(), QDate(2026, 3, 3)); // the workstation's clock
     }
 
     void choosingADay() {
@@ -382,7 +388,7 @@ private Q_SLOTS:
         f.NaplnKal(QDate(2026, 3, 1));
         prompter_.answers.enqueue(2);
         const int asked = prompter_.messages.size();
-        Q_EMIT f.mxcalendar1->clicked(QDate(2026, 3, 4));
+        Q_EMIT f.tools->mxcalendar1->clicked(QDate(2026, 3, 4));
         QCOMPARE(prompter_.messages.size(), asked + 1);
         QCOMPARE(lastMessage().text, QStringLiteral("Vybrat účty ze dne: 04.03.2026?"));
     }
@@ -392,13 +398,13 @@ private Q_SLOTS:
         prompter_.answers.enqueue(1);
         f.mxcalendar1DateClick(QDate(2026, 3, 3));
         f.NaplnKal(QDate(2025, 1, 31));
-        f.suiButton10->click();
+        f.tools->suiButton10->click();
         QCOMPARE(billNumbers(), (QStringList{QStringLiteral("00123"), QStringLiteral("25999001"),
                                              QStringLiteral("26001001"), QStringLiteral("26001002"),
                                              QStringLiteral("26001003"), QStringLiteral("26002001")}));
         QCOMPARE(currentBill(), 5);
-        QCOMPARE(f.mxcalendar1->selectedDate(), QDate(2026, 3, 3)); // the workstation's clock
-        QCOMPARE(f.Label2->text(), QStringLiteral("březen 2026"));
+        QCOMPARE(f.tools->mxcalendar1->selectedDate(), QDate(2026, 3, 3)); // the workstation's clock
+        QCOMPARE(f.tools->Label2->text(), QStringLiteral("březen 2026"));
     }
 
     void searchingForABill() {
@@ -436,7 +442,7 @@ private Q_SLOTS:
         TForm1& f = start();
         SidePanel* left = f.suiSideChannel1;
         QCOMPARE(left->width(), 246);
-        QCOMPARE(f.suiSideChannel2->width(), 180);
+        QCOMPARE(f.tools->width(), 180);
         QCOMPARE(left->caption(), QStringLiteral("PŘEHLED ÚČTOVÁNÍ POKOJŮ "));
         QVERIFY(f.Splitter1->isHidden());
         left->setPinned(false);
@@ -459,7 +465,7 @@ private Q_SLOTS:
         QVERIFY(logo.save(dir_.filePath(QStringLiteral("logo.bmp"))));
         TForm1& f = start();
         QFile::remove(dir_.filePath(QStringLiteral("logo.bmp")));
-        const QImage shown = f.Image2->image();
+        const QImage shown = f.tools->Image2->image();
         QCOMPARE(shown.size(), QSize(40, 20));
         for (const QPoint& p : {QPoint(0, 0), QPoint(0, 19), QPoint(39, 19), QPoint(39, 0), QPoint(20, 0),
                                 QPoint(0, 10), QPoint(20, 19), QPoint(39, 10)})
@@ -470,7 +476,7 @@ private Q_SLOTS:
 
     void noLogoLeavesThePageEmpty() {
         TForm1& f = start();
-        QVERIFY(f.Image2->image().isNull());
+        QVERIFY(f.tools->Image2->image().isNull());
     }
 
     void helpWithoutAViewer() {
@@ -486,26 +492,27 @@ private Q_SLOTS:
     void programTab() {
         clock_.current = QDateTime(QDate(2031, 5, 1), QTime(8, 0)); // the year of the notice
         TForm1& f = start();
-        QCOMPARE(f.OvcLabel5->text(), QStringLiteral("interní název: trask\nverze: " NOCLEX_FILE_VERSION));
-        QVERIFY(f.OvcLabel4->text().contains(QStringLiteral("2031")));
-        QCOMPARE(f.OvcLabel4->text().count(u'\n'), 3);
-        QCOMPARE(f.OvcLabel1->text(), QStringLiteral("vyúčtování pokoje"));
+        QCOMPARE(f.tools->OvcLabel5->text(),
+                 QStringLiteral("interní název: trask\nverze: " NOCLEX_FILE_VERSION));
+        QVERIFY(f.tools->OvcLabel4->text().contains(QStringLiteral("2031")));
+        QCOMPARE(f.tools->OvcLabel4->text().count(u'\n'), 3);
+        QCOMPARE(f.tools->OvcLabel1->text(), QStringLiteral("vyúčtování pokoje"));
     }
 
     void mysqlTabReadsTheServerOnEveryClick() {
         TForm1& f = start();
         const int before = ws_->trace.recent().size();
         f.aboutTabClick(1);
-        const QString first = f.suiMemo1->toPlainText();
+        const QString first = f.tools->suiMemo1->toPlainText();
         testdb::exec(QStringLiteral("create table zzz_new (a int)"));
         f.aboutTabClick(1);
         QVERIFY(!first.contains(QStringLiteral("ZZZ_NEW")));
-        QVERIFY(f.suiMemo1->toPlainText().contains(QStringLiteral("ZZZ_NEW"))); // read again, not kept
+        QVERIFY(f.tools->suiMemo1->toPlainText().contains(QStringLiteral("ZZZ_NEW"))); // read again, not kept
         int versions = 0;
         for (int i = std::max(0, before - 100); i < ws_->trace.recent().size(); ++i)
             versions += ws_->trace.recent()[i].contains(QStringLiteral("select @@global.version as vers"));
         QCOMPARE(versions, 2);
-        const QStringList lines = f.suiMemo1->toPlainText().split(u'\n');
+        const QStringList lines = f.tools->suiMemo1->toPlainText().split(u'\n');
         const QString version = testdb::scalar(QStringLiteral("select @@global.version")).toString();
         QCOMPARE(lines[0], QStringLiteral("Verze:   ") + version);
         QCOMPARE(lines[1], QString());
@@ -540,7 +547,7 @@ private Q_SLOTS:
     void systemTab() {
         TForm1& f = start();
         f.aboutTabClick(2);
-        QCOMPARE(f.suiMemo2->toPlainText(),
+        QCOMPARE(f.tools->suiMemo2->toPlainText(),
                  QStringLiteral("Označení:   RECEPCE 1\n"
                                 "Uživatel:   recepcni\n"
                                 "Paměť:   8388608   37 % obs.\n"
@@ -552,7 +559,7 @@ private Q_SLOTS:
         system_.owner.reset();
         system_.organization.reset();
         f.aboutTabClick(2);
-        const QStringList lines = f.suiMemo2->toPlainText().split(u'\n');
+        const QStringList lines = f.tools->suiMemo2->toPlainText().split(u'\n');
         QCOMPARE(lines[0], QStringLiteral("Označení:   (Unknown)"));
         QCOMPARE(lines[1], QStringLiteral("Uživatel:   (Unknown)"));
         QCOMPARE(lines[5], QStringLiteral("Registrován:   (Unknown)   (Unknown)"));
@@ -620,7 +627,7 @@ private Q_SLOTS:
         TForm1& f = start();
         testdb::exec(QStringLiteral("rename table re_zkasy to re_zkasy_away"));
         prompter_.expectMessages(1);
-        f.suiButton10->click(); // "D": all bills again
+        f.tools->suiButton10->click(); // "D": all bills again
         const Message& m = lastMessage();
         QVERIFY2(m.text.startsWith(QStringLiteral("Chyba při práci s databází:\n")), qPrintable(m.text));
         QVERIFY(m.text.contains(QStringLiteral("re_zkasy")));
@@ -630,7 +637,7 @@ private Q_SLOTS:
         QCOMPARE(f.msvyuc->rowCount(), 0);
 
         testdb::exec(QStringLiteral("rename table re_zkasy_away to re_zkasy"));
-        f.suiButton10->click();
+        f.tools->suiButton10->click();
         QCOMPARE(billNumbers().size(), 6);
         QVERIFY(f.isVisible());
     }
@@ -669,8 +676,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&f));
         const QColor grid = f.ExrxDBGrid1->viewport()->grab().toImage().pixelColor(200, 300);
         QCOMPARE(grid, QColor(Qt::white));
-        f.rmOutlookControl1->setCurrentIndex(2); // the logo page: nothing on it
-        QWidget* page = f.rmOutlookControl1->currentWidget();
+        f.tools->rmOutlookControl1->setCurrentIndex(2); // the logo page: nothing on it
+        QWidget* page = f.tools->rmOutlookControl1->currentWidget();
         QTRY_VERIFY(page->isVisible());
         const QImage tools = page->grab().toImage();
         QCOMPARE(tools.pixelColor(2, tools.height() - 3), grid);
@@ -684,6 +691,38 @@ private Q_SLOTS:
         QCOMPARE(f.msvyuc->rowCount(), 6);
         QVERIFY(ws_->trace.writeFailed());
         QVERIFY(QDir(dir_.path()).rmdir(QStringLiteral("monitor.sql")));
+    }
+    // A wait ends however the work inside it ends: the window takes input
+    // again, the pointer and the status bar are as before, a window that
+    // stepped aside is back, and an outer wait stays in force.
+    void busyScopeEndsHoweverTheWorkEnds() {
+        QMainWindow window;
+        window.setCentralWidget(new QWidget);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        bool busy = false;
+        try {
+            const BusyScope outer(window, busy, BusyLook::waiting(QStringLiteral("Čekám")));
+            QVERIFY(busy);
+            QVERIFY(!window.centralWidget()->isEnabled());
+            QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Čekám"));
+            QVERIFY(QApplication::overrideCursor());
+            try {
+                const BusyScope inner(window, busy, BusyLook::steppingAside());
+                QVERIFY(window.isMinimized());
+                throw DbError(QStringLiteral("spojení ztraceno"));
+            } catch (const DbError&) {
+            }
+            QVERIFY(!window.isMinimized());
+            QVERIFY(busy); // the outer wait goes on
+            QVERIFY(!window.centralWidget()->isEnabled());
+            throw DbError(QStringLiteral("spojení ztraceno"));
+        } catch (const DbError&) {
+        }
+        QVERIFY(!busy);
+        QVERIFY(window.centralWidget()->isEnabled());
+        QVERIFY(!QApplication::overrideCursor());
+        QVERIFY(window.statusBar()->currentMessage().isEmpty());
     }
 };
 

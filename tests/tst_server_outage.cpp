@@ -2,6 +2,7 @@
 // MariaDB server of this test's own (the other suites share theirs).
 #include "app/Forms.h"
 #include "app/OverviewModel.h"
+#include "app/ToolsPanel.h"
 #include "tests/support/GuiTestBase.h"
 #include "tests/support/Ports.h"
 
@@ -117,7 +118,7 @@ private Q_SLOTS:
         QVERIFY(stopServer());
         QVERIFY(startServer());
         QCOMPARE(lockHolder(), QStringLiteral("0"));
-        f.suiButton10->click(); // "D"
+        f.tools->suiButton10->click(); // "D"
         QVERIFY(prompter_.messages.isEmpty());
         QCOMPARE(f.msvyuc->rowCount(), 2);
         QVERIFY(ws_->trace.recent().join(u'\n').contains(QStringLiteral("cat: Reconnect")));
@@ -130,13 +131,13 @@ private Q_SLOTS:
         TForm1& f = startOnOwnServer();
         QVERIFY(stopServer());
         prompter_.expectMessages(1);
-        f.suiButton10->click();
+        f.tools->suiButton10->click();
         QVERIFY2(
             prompter_.messages.last().text.startsWith(QStringLiteral("Spojení s databází bylo přerušeno:\n")),
             qPrintable(prompter_.messages.last().text));
         QCOMPARE(f.msvyuc->rowCount(), 0);
         QVERIFY(startServer());
-        f.suiButton10->click();
+        f.tools->suiButton10->click();
         QCOMPARE(f.msvyuc->rowCount(), 2);
     }
 
@@ -150,10 +151,10 @@ private Q_SLOTS:
         prompter_.expectMessages(1);
         QElapsedTimer took;
         took.start();
-        Forms forms(*ws_, QStringLiteral("H"));
+        Forms forms(*ws_, StartArgument::parse(QStringLiteral("H")));
         const qint64 ms = took.elapsed();
         ::kill(pid_t(serverPid()), SIGCONT);
-        QVERIFY(forms.Form1->terminateRequested());
+        QVERIFY(forms.main().terminateRequested());
         QVERIFY2(ms < 1000 + 2000, qPrintable(QString::number(ms)));
         QVERIFY2(
             prompter_.messages.last().text.startsWith(QStringLiteral("Chyba připojení k SQL serveru!\n")),
@@ -176,7 +177,7 @@ private Q_SLOTS:
             prompter_.expectMessages(1);
             QElapsedTimer took;
             took.start();
-            f.suiButton10->click();
+            f.tools->suiButton10->click();
             const qint64 ms = took.elapsed();
             ::kill(pid_t(serverPid()), SIGCONT);
             QVERIFY2(ms < 1000 + 1000 + 3000, qPrintable(QString::number(ms)));
@@ -185,7 +186,7 @@ private Q_SLOTS:
         QCOMPARE(prompter_.messages.size(), 1);
         QVERIFY(prompter_.messages.last().text.startsWith(
             QStringLiteral("Spojení s databází bylo přerušeno:\n")));
-        f.suiButton10->click(); // the server answers again
+        f.tools->suiButton10->click(); // the server answers again
         QCOMPARE(f.msvyuc->rowCount(), 2);
     }
 };

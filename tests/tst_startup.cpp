@@ -213,8 +213,8 @@ private Q_SLOTS:
         writeOwnSettings(testdb::settings());
         writeLodgix(QStringLiteral("[Tisk]\nUctenkova=A\n[TForm1]\nsuiThemeManager1_UIStyle=DeepBlue\n"
                                    "[TForm3.suiMemo3_Lines]\nItem0=Hotel Na Vyhlídce\n"));
-        Forms forms(*ws_, QStringLiteral("H"));
-        TForm1& form = *forms.Form1;
+        Forms forms(*ws_, StartArgument::parse(QStringLiteral("H")));
+        TForm1& form = forms.main();
         QVERIFY(!form.terminateRequested());
         QVERIFY(prompter_.messages.isEmpty());
         QVERIFY(!form.splash());
@@ -254,7 +254,7 @@ private Q_SLOTS:
         testdb::resetHotel();
         writeOwnSettings(testdb::settings());
         writeLodgix(QStringLiteral("[Tisk]\nUctenkova=a\n"));
-        TForm1 form(*ws_, QStringLiteral("H"));
+        TForm1 form(*ws_, StartArgument::parse(QStringLiteral("H")));
         form.FormCreate();
         QVERIFY(!form.terminateRequested());
         QVERIFY(!form.LMDButton4->isHidden());
@@ -266,8 +266,8 @@ private Q_SLOTS:
         s.port = 1; // nothing listens there
         writeOwnSettings(s);
         prompter_.expectMessages(1);
-        Forms forms(*ws_, QString()); // with the splash window
-        QVERIFY(forms.Form1->terminateRequested());
+        Forms forms(*ws_, StartArgument::parse(QString())); // with the splash window
+        QVERIFY(forms.main().terminateRequested());
         QCOMPARE(prompter_.messages.size(), 1);
         const Message& m = prompter_.messages.first();
         QVERIFY2(m.text.startsWith(QStringLiteral("Chyba připojení k SQL serveru!\n"
@@ -277,7 +277,7 @@ private Q_SLOTS:
         QCOMPARE(m.icon, MessageIcon::Stop);
         QCOMPARE(m.buttons, (QList<MessageButton>{{QStringLiteral("OK"), 1}}));
         QCOMPARE(forms.all().size(), 8); // the other forms are still made
-        QVERIFY(!forms.Form1->splash() || !forms.Form1->splash()->isVisible());
+        QVERIFY(!forms.main().splash() || !forms.main().splash()->isVisible());
         QVERIFY(!ws_->mshotel.isOpen());
         QVERIFY(!monitorText().contains(QStringLiteral("select pokoj")));
     }
@@ -303,7 +303,7 @@ private Q_SLOTS:
             ws_->settings.database = database;
         writeOwnSettings(s);
         prompter_.expectMessages(1);
-        TForm1 form(*ws_, QStringLiteral("H"));
+        TForm1 form(*ws_, StartArgument::parse(QStringLiteral("H")));
         form.FormCreate();
         QVERIFY(form.terminateRequested());
         const QStringList lines = prompter_.messages.last().text.split(u'\n');
@@ -348,7 +348,7 @@ private Q_SLOTS:
         writeOwnSettings(testdb::settings());
         writeLodgix(QStringLiteral("[TForm3.suiMemo3_Lines]\nItem0=Hotel\n"));
         prompter_.expectMessages(1);
-        TForm1 form(*ws_, QStringLiteral("H"));
+        TForm1 form(*ws_, StartArgument::parse(QStringLiteral("H")));
         form.FormCreate();
         QVERIFY(!form.terminateRequested());
         const Message& m = prompter_.messages.last();
@@ -363,7 +363,7 @@ private Q_SLOTS:
     void splashStaysThreeWholeSeconds() {
         testdb::resetHotel();
         writeOwnSettings(testdb::settings());
-        TForm1 form(*ws_, QString());
+        TForm1 form(*ws_, StartArgument::parse(QString()));
         form.FormCreate();
         QPointer<Splash> splash = form.splash();
         QVERIFY(splash);
@@ -393,7 +393,7 @@ private Q_SLOTS:
     }
 
     void bringToFrontRestoresAMinimisedWindow() {
-        TForm1 form(*ws_, QStringLiteral("H"));
+        TForm1 form(*ws_, StartArgument::parse(QStringLiteral("H")));
         form.show();
         form.setWindowState(Qt::WindowMinimized);
         QVERIFY(form.isMinimized());

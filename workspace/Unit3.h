@@ -37,14 +37,20 @@ public:
 
     int Tag = 0; // 9: a row of a saved bill, to be looked at only
 
-    // Controls, by the names the suite knows them by.
+    // Controls, by the names the suite knows them by: the bill, guest and
+    // room numbers (read only), the receipt number, the type, the text.
     QLineEdit *suiDBEdit1, *suiDBEdit11, *suiDBEdit2, *suiDBEdit10;
     QComboBox* suiDBComboBox1;
-    QLineEdit *suiDBEdit9, *suiDBEdit3, *suiDBEdit4, *suiDBEdit5, *suiDBEdit6, *suiDBEdit7;
+    QLineEdit* suiDBEdit9;
+    // Amounts: with the lower VAT and its VAT, with the higher VAT and its
+    // VAT, without VAT; the two VAT rates beside them.
+    QLineEdit *suiDBEdit3, *suiDBEdit4, *suiDBEdit5, *suiDBEdit6, *suiDBEdit7;
     QLineEdit *suiNumberEdit1, *suiNumberEdit2;
+    // The stay: from, to, price per night; the charge's total below them.
     DateEdit *suidbedit12, *suidbedit13;
     QLineEdit* suiDBEdit14;
     QLabel* suiDBEdit15;
+    // "Kalkulačka", "Zapsat", "Zpět".
     QPushButton *suiButton2, *suiButton1, *suiButton3;
     QList<QLabel*> stayLabels;
 

@@ -62,7 +62,7 @@ void GuiTestBase::writeLodgix(const QString& furtherSections) {
 }
 
 TForm1& GuiTestBase::start(const QString& argument) {
-    form_ = std::make_unique<TForm1>(*ws_, argument);
+    form_ = std::make_unique<TForm1>(*ws_, StartArgument::parse(argument));
     form_->FormCreate();
     form_->show();
     return *form_;

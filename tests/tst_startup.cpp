@@ -60,51 +60,51 @@ private Q_SLOTS:
         QCOMPARE(ws_->bill.dofTab, QStringLiteral("_Unkno07_dof"));
     }
 
-    void ownSettingsAlone() {
-        writeWindowsFile(file(QStringLiteral("trask.ini")), QString()); // a name of another case is not ours
-        writeWindowsFile(file(QStringLiteral("trask.INI")),
-                         QStringLiteral("[mysql]\nip=db.hotel\nUSER=recepce\npassword=tajné\nPort=3310\n"));
+    // Where the connection comes from: trask.INI, then lodgix.ini over it
+    // key by key; names in any case; no file at all gives the defaults.
+    void connectionSettings_data() {
+        QTest::addColumn<QString>("own");    // trask.INI, null: no file
+        QTest::addColumn<QString>("lodgix"); // lodgix.ini, null: no file
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<QString>("uctenkova");
+        QTest::newRow("no files: defaults")
+            << QString() << QString() << QStringLiteral("localhost") << QStringLiteral("root") << QString()
+            << 3306 << QStringLiteral("N");
+        QTest::newRow("own file alone")
+            << QStringLiteral("[mysql]\nip=db.hotel\nUSER=recepce\npassword=tajné\nPort=3310\n") << QString()
+            << QStringLiteral("db.hotel") << QStringLiteral("recepce") << QStringLiteral("tajné") << 3310
+            << QStringLiteral("N");
+        QTest::newRow("lodgix without a port gives 3306")
+            << QStringLiteral("[MySQL]\nIP=own\nUser=ownuser\nPassword=ownpw\nPort=3310\n")
+            << QStringLiteral("[MySql]\nIP=suite\n[Tisk]\nUctenkova=a\n") << QStringLiteral("suite")
+            << QStringLiteral("ownuser") << QStringLiteral("ownpw") << 3306 << QStringLiteral("a");
+        QTest::newRow("lodgix overrides everything")
+            << QStringLiteral("[MySQL]\nIP=own\nPort=3310\n")
+            << QStringLiteral("[MYSQL]\nip=suite\nuser=hotel\nPASSWORD=heslo\nport=3320\n")
+            << QStringLiteral("suite") << QStringLiteral("hotel") << QStringLiteral("heslo") << 3320
+            << QStringLiteral("N");
+    }
+    void connectionSettings() {
+        QFETCH(QString, own);
+        QFETCH(QString, lodgix);
+        // A file whose name differs in case is not the program's own.
+        writeWindowsFile(file(QStringLiteral("trask.ini")),
+                         QStringLiteral("[MySQL]\nIP=wrong\nUser=wrong\nPort=3999\n"));
+        if (!own.isNull())
+            writeWindowsFile(file(QStringLiteral("trask.INI")), own);
+        if (!lodgix.isNull())
+            writeWindowsFile(file(QStringLiteral("lodgix.ini")), lodgix);
         const ConnectionSettings s = startup::readConnectionSettings(*ws_);
-        QCOMPARE(s.host, QStringLiteral("db.hotel"));
-        QCOMPARE(s.user, QStringLiteral("recepce"));
-        QCOMPARE(s.password, QStringLiteral("tajné"));
-        QCOMPARE(s.port, 3310);
-        QCOMPARE(s.database, ws_->settings.database);
+        QTEST(s.host, "host");
+        QTEST(s.user, "user");
+        QTEST(s.password, "password");
+        QTEST(s.port, "port");
+        QTEST(ws_->settings.uctenkova, "uctenkova");
+        QCOMPARE(s.database, ws_->settings.database); // not from the files
         QCOMPARE(RunSettings().database, QStringLiteral("hotel"));
-        QCOMPARE(ws_->settings.uctenkova, QStringLiteral("N"));
-    }
-
-    void defaultsWithoutFiles() {
-        const ConnectionSettings s = startup::readConnectionSettings(*ws_);
-        QCOMPARE(s.host, QStringLiteral("localhost"));
-        QCOMPARE(s.user, QStringLiteral("root"));
-        QCOMPARE(s.password, QString());
-        QCOMPARE(s.port, 3306);
-    }
-
-    void lodgixWithoutPortGives3306() {
-        writeWindowsFile(file(QStringLiteral("trask.INI")),
-                         QStringLiteral("[MySQL]\nIP=own\nUser=ownuser\nPassword=ownpw\nPort=3310\n"));
-        writeWindowsFile(file(QStringLiteral("lodgix.ini")),
-                         QStringLiteral("[MySql]\nIP=suite\n[Tisk]\nUctenkova=a\n"));
-        const ConnectionSettings s = startup::readConnectionSettings(*ws_);
-        QCOMPARE(s.host, QStringLiteral("suite"));
-        QCOMPARE(s.user, QStringLiteral("ownuser"));
-        QCOMPARE(s.password, QStringLiteral("ownpw"));
-        QCOMPARE(s.port, 3306);
-        QCOMPARE(ws_->settings.uctenkova, QStringLiteral("a"));
-    }
-
-    void lodgixOverridesEverything() {
-        writeWindowsFile(file(QStringLiteral("trask.INI")), QStringLiteral("[MySQL]\nIP=own\nPort=3310\n"));
-        writeWindowsFile(file(QStringLiteral("lodgix.ini")),
-                         QStringLiteral("[MYSQL]\nip=suite\nuser=hotel\nPASSWORD=heslo\nport=3320\n"));
-        const ConnectionSettings s = startup::readConnectionSettings(*ws_);
-        QCOMPARE(s.host, QStringLiteral("suite"));
-        QCOMPARE(s.user, QStringLiteral("hotel"));
-        QCOMPARE(s.password, QStringLiteral("heslo"));
-        QCOMPARE(s.port, 3320);
-        QCOMPARE(ws_->settings.uctenkova, QStringLiteral("N"));
     }
 
     void styleNames_data() {

@@ -96,8 +96,28 @@ QString shortDate(const QDate& date) {
     return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
 }
 
+QDate parseShortDate(const QString& text) {
+    return QDate::fromString(text, QStringLiteral("dd.MM.yyyy"));
+}
+
+QString unpaddedDate(const QDate& date) {
+    return date.isValid() ? date.toString(QStringLiteral("d.M.yyyy")) : QString();
+}
+
+QString timeOfDay(const QTime& time) {
+    return time.toString(QStringLiteral("hh:mm:ss"));
+}
+
+QString receiptDateTime(const QDateTime& moment) {
+    return moment.toString(QStringLiteral("dd.MM.yyyy  hh:mm:ss"));
+}
+
 QString sqlDate(const QDate& date) {
     return date.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QString sqlDateTime(const QDateTime& moment) {
+    return moment.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
 } // namespace formats

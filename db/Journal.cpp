@@ -1,5 +1,6 @@
 #include "db/Journal.h"
 
+#include "core/Formats.h"
 #include "db/BillNumber.h"
 #include "db/Connection.h"
 #include "db/Identifier.h"
@@ -123,7 +124,7 @@ qint64 insertJournalRow(Connection& db, const Row& r) {
                        "(?, ?, \"P\", ?,\r\n?, ?, \"\", ?, ?,\r\n?, ?, 0, \"N\")"),
         {r.hotel ? QStringLiteral("UB") : QStringLiteral("KE"),
          (r.hotel ? QStringLiteral("Ubytování účet: ") : QStringLiteral("Kemp účet: ")) + r.billNumber,
-         r.savedAt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), r.amount, r.amount,
+         formats::sqlDateTime(r.savedAt), r.amount, r.amount,
          r.card ? QStringLiteral("KARTOU") : QStringLiteral("HOTOVĚ"), billnumber::asInteger(r.billNumber),
          r.documentNumber, QStringLiteral("P") + document},
         true);

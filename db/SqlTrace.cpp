@@ -1,6 +1,7 @@
 #include "db/SqlTrace.h"
 
 #include "core/Cp1250.h"
+#include "core/Formats.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -27,8 +28,8 @@ void SqlTrace::record(const QString& category, const QString& text) {
     flat.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     flat.replace(u'\n', u' ');
     flat.replace(u'\r', u' ');
-    const QString line = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) +
-                         QStringLiteral(" cat: ") + category + QStringLiteral(", msg: ") + flat;
+    const QString line = formats::sqlDateTime(QDateTime::currentDateTime()) + QStringLiteral(" cat: ") +
+                         category + QStringLiteral(", msg: ") + flat;
     recent_.append(line);
     while (recent_.size() > kKeptInMemory)
         recent_.removeFirst();

@@ -21,7 +21,7 @@ QString text(const QString& s) {
 EetSale saleOf(const registrations::Sums& s, bool first) {
     EetSale sale;
     sale.billNumber = s.billNumber;
-    sale.saleTime = s.saleTime.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    sale.saleTime = formats::sqlDateTime(s.saleTime);
     sale.total = formats::sqlNumber(s.total);
     sale.notSubjectToVat = formats::sqlNumber(s.notSubjectToVat);
     sale.baseHigh = formats::sqlNumber(s.baseHigh);

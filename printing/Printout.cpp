@@ -1,5 +1,6 @@
 #include "printing/Printout.h"
 
+#include "core/Formats.h"
 #include "core/Money.h"
 #include "db/DbError.h"
 #include "db/Printouts.h"
@@ -14,10 +15,6 @@ namespace printing {
 namespace {
 
 const char* const kCurrencySuffix[] = {" USD)", " GPB)", " SF)", " EUR)"};
-
-QString shortDate(const QDate& d) {
-    return d.isValid() ? d.toString(QStringLiteral("d.M.yyyy")) : QString();
-}
 
 } // namespace
 
@@ -43,7 +40,7 @@ Pass passOverCharges(Workstation& ws) {
 }
 
 QString stayPeriod(const QDate& from, const QDate& to) {
-    return shortDate(from) + QStringLiteral(" - ") + shortDate(to);
+    return formats::unpaddedDate(from) + QStringLiteral(" - ") + formats::unpaddedDate(to);
 }
 
 int plateCount(const QString& regz) {

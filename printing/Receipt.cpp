@@ -40,10 +40,6 @@ QStringList fields(const QString& text) {
     return f;
 }
 
-QString shortDate(const QDate& d) {
-    return d.isValid() ? d.toString(QStringLiteral("d.M.yyyy")) : QString();
-}
-
 // A control character in a text (a carriage return pasted into a charge,
 // an escape posted by another module) would be a command to the receipt
 // printer or split a line of the file: every one becomes a blank.
@@ -101,7 +97,7 @@ QStringList lines(const Input& in) {
     if (in.journal.found)
         l << QStringLiteral("1#Daňový doklad;") + in.billNumber;
     const qint64 nights = in.from.isValid() && in.to.isValid() ? std::llabs(in.from.daysTo(in.to)) : 0;
-    l << QStringLiteral("1#") + shortDate(in.from) + u'-' + shortDate(in.to) + u';' +
+    l << QStringLiteral("1#") + formats::unpaddedDate(in.from) + u'-' + formats::unpaddedDate(in.to) + u';' +
              QString::number(nights) + QStringLiteral(" nocí")
       << QStringLiteral("1# ")
       << QStringLiteral("2#Ubytování;") +
@@ -141,7 +137,7 @@ QStringList lines(const Input& in) {
     }
     l << QStringLiteral("0#BKP: ") + in.journal.bkp << QStringLiteral("0#") + in.journal.till
       << QStringLiteral("2# ") << QStringLiteral("1#Dekujeme za Vasi navstevu!")
-      << QStringLiteral("1#") + in.now.toString(QStringLiteral("dd.MM.yyyy  hh:mm:ss"));
+      << QStringLiteral("1#") + formats::receiptDateTime(in.now);
     for (QString& line : l)
         line = printable(line);
     return l;

@@ -313,6 +313,66 @@ private Q_SLOTS:
         QCOMPARE(formats::sqlNumber(value), text);
     }
 
+    // Every date and time format of the program on one moment: leading
+    // zeros, the last moment of a year, midnight, and no moment at all.
+    void dateFormats_data() {
+        QTest::addColumn<QDateTime>("moment");
+        QTest::addColumn<QString>("shortDate");
+        QTest::addColumn<QString>("unpadded");
+        QTest::addColumn<QString>("timeOfDay");
+        QTest::addColumn<QString>("receipt");
+        QTest::addColumn<QString>("sqlDate");
+        QTest::addColumn<QString>("sqlDateTime");
+        QTest::newRow("leading zeros")
+            << QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9)) << QStringLiteral("05.03.2024")
+            << QStringLiteral("5.3.2024") << QStringLiteral("07:08:09")
+            << QStringLiteral("05.03.2024  07:08:09") << QStringLiteral("2024-03-05")
+            << QStringLiteral("2024-03-05 07:08:09");
+        QTest::newRow("end of a year")
+            << QDateTime(QDate(2023, 12, 31), QTime(23, 59, 58)) << QStringLiteral("31.12.2023")
+            << QStringLiteral("31.12.2023") << QStringLiteral("23:59:58")
+            << QStringLiteral("31.12.2023  23:59:58") << QStringLiteral("2023-12-31")
+            << QStringLiteral("2023-12-31 23:59:58");
+        QTest::newRow("midnight") << QDateTime(QDate(2024, 2, 29), QTime(0, 0))
+                                  << QStringLiteral("29.02.2024") << QStringLiteral("29.2.2024")
+                                  << QStringLiteral("00:00:00") << QStringLiteral("29.02.2024  00:00:00")
+                                  << QStringLiteral("2024-02-29") << QStringLiteral("2024-02-29 00:00:00");
+        QTest::newRow("none") << QDateTime() << QString() << QString() << QString() << QString() << QString()
+                              << QString();
+    }
+    void dateFormats() {
+        QFETCH(QDateTime, moment);
+        QFETCH(QString, shortDate);
+        QFETCH(QString, unpadded);
+        QFETCH(QString, timeOfDay);
+        QFETCH(QString, receipt);
+        QFETCH(QString, sqlDate);
+        QFETCH(QString, sqlDateTime);
+        QCOMPARE(formats::shortDate(moment.date()), shortDate);
+        QCOMPARE(formats::unpaddedDate(moment.date()), unpadded);
+        QCOMPARE(formats::timeOfDay(moment.time()), timeOfDay);
+        QCOMPARE(formats::receiptDateTime(moment), receipt);
+        QCOMPARE(formats::sqlDate(moment.date()), sqlDate);
+        QCOMPARE(formats::sqlDateTime(moment), sqlDateTime);
+        // What the date boxes show is read back as the same day.
+        QCOMPARE(formats::parseShortDate(shortDate), moment.date());
+    }
+
+    // A date box's text that is no day reads as no date.
+    void shortDatesThatAreNoDay_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty box") << QStringLiteral("  .  .    ");
+        QTest::newRow("nothing") << QString();
+        QTest::newRow("no such day") << QStringLiteral("30.02.2024");
+        QTest::newRow("no such month") << QStringLiteral("01.13.2024");
+        QTest::newRow("the SQL form") << QStringLiteral("2024-03-05");
+        QTest::newRow("year cut short") << QStringLiteral("05.03.24");
+    }
+    void shortDatesThatAreNoDay() {
+        QFETCH(QString, text);
+        QVERIFY(!formats::parseShortDate(text).isValid());
+    }
+
     void firstWriteCreatesTheFile() {
         const QString p = path(QStringLiteral("new.INI"));
         ProfileFile ini(p);

@@ -8,7 +8,7 @@ DateEdit::DateEdit(QWidget* parent) : QLineEdit(parent) {
 }
 
 QDate DateEdit::date() const {
-    return QDate::fromString(text(), QStringLiteral("dd.MM.yyyy"));
+    return formats::parseShortDate(text());
 }
 
 void DateEdit::setDate(const QDate& date) {

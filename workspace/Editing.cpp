@@ -1,5 +1,6 @@
 #include "workspace/Editing.h"
 
+#include "core/Formats.h"
 #include "core/Money.h"
 #include "db/DbError.h"
 #include "db/WorkTable.h"
@@ -22,7 +23,7 @@ bool dateTyped(const QString& text) {
 }
 
 QDate stripDate(const QString& text) {
-    const QDate d = QDate::fromString(text, QStringLiteral("dd.MM.yyyy"));
+    const QDate d = formats::parseShortDate(text);
     if (!d.isValid())
         throw InputError(QStringLiteral("Datum pobytu \"") + text + QStringLiteral("\" není platné datum."));
     return d;

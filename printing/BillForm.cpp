@@ -6,7 +6,6 @@
 #include <QDate>
 
 #include <QFile>
-#include <QFontDatabase>
 #include <QPainter>
 
 namespace printing {
@@ -15,55 +14,15 @@ namespace {
 
 using report::Band;
 using report::Element;
+using report::field;
+using report::font;
+using report::image;
+using report::label;
+using report::line;
+using report::num;
 using report::Row;
-
-// The forms were drawn in Tahoma, Arial and Times New Roman; where those are
-// not installed a close face of DejaVu takes their place at the same size.
-QFont font(const QString& family, double points, bool bold = false, bool italic = false) {
-    QString face = family;
-    if (!QFontDatabase::hasFamily(face))
-        face = family == QStringLiteral("Times New Roman") ? QStringLiteral("DejaVu Serif")
-                                                           : QStringLiteral("DejaVu Sans");
-    QFont f(face);
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    f.setItalic(italic);
-    return f;
-}
-
-QFont tahoma(double points, bool bold = false, bool italic = false) {
-    return font(QStringLiteral("Tahoma"), points, bold, italic);
-}
-
-Element label(const QString& name, QRectF mm, const QFont& f, const QString& text = {},
-              Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop) {
-    Element e;
-    e.name = name;
-    e.kind = Element::Label;
-    e.mm = mm;
-    e.font = f;
-    e.text = text;
-    e.align = align;
-    // The stand-in faces are wider than the ones the form was drawn for: a
-    // text that does not fit its box is set smaller rather than run out.
-    e.shrinkToFit = true;
-    return e;
-}
-
-Element sum(const QString& name, QRectF mm, const QFont& f, std::function<double(const Row&)> amount,
-            Element::Scope scope, const QString& mask = QStringLiteral("#####0.00 Kč"),
-            Qt::Alignment align = Qt::AlignRight | Qt::AlignTop) {
-    Element e = label(name, mm, f, {}, align);
-    e.kind = Element::Sum;
-    e.amount = std::move(amount);
-    e.scope = scope;
-    e.mask = mask;
-    return e;
-}
-
-double num(const Row& row, const char* field) {
-    return row.value(QLatin1String(field)).toDouble();
-}
+using report::sum;
+using report::tahoma;
 
 struct Texts {
     QString title, permitTitle, permitCaption, nights, advance, total, signature, thanks, notice;
@@ -242,8 +201,7 @@ void BillForm::buildTitle() {
     b.add(label(QStringLiteral("QRLabel19"), {0, 24.1, beside, 4}, tahoma(8)));
     b.add(label(czech ? QStringLiteral("QRLabel28") : QStringLiteral("QRLabel1"), codeText, tahoma(10)));
     if (czech) {
-        Element w = label(QStringLiteral("QRImage2"), {4.0, 19.8, 132.3, 34.4}, tahoma(10));
-        w.kind = Element::Image;
+        Element w = image(QStringLiteral("QRImage2"), {4.0, 19.8, 132.3, 34.4});
         w.behind = true;
         w.enabled = false;
         b.add(std::move(w));
@@ -288,35 +246,30 @@ void BillForm::buildGroups() {
     // The English and German date starts at the band's edge, as the Czech
     // one does: from 9.8 (8.5) mm it had no room before the text. A date with
     // a time of day is set smaller to fit.
-    Element date =
-        label(QStringLiteral("QRDBText1"), czech ? QRectF(0, 0, 20.9, 3.7) : QRectF(0, 0, textStart - 1, 3.7),
-              tahoma(8), {}, (czech ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
-    date.kind = Element::Field;
-    date.field = [](const Row& row) {
-        const QDateTime when = row.value(QStringLiteral("datum")).toDateTime();
-        if (!when.isValid())
-            return QString();
-        QString text = when.date().toString(QStringLiteral("dd.MM.yyyy"));
-        if (when.time() != QTime(0, 0))
-            text += u' ' + when.time().toString(QStringLiteral("hh:mm:ss"));
-        return text;
-    };
-    Element& dateElement = detail.add(std::move(date));
+    Element& dateElement = detail.add(field(
+        QStringLiteral("QRDBText1"), czech ? QRectF(0, 0, 20.9, 3.7) : QRectF(0, 0, textStart - 1, 3.7),
+        tahoma(8),
+        [](const Row& row) {
+            const QDateTime when = row.value(QStringLiteral("datum")).toDateTime();
+            if (!when.isValid())
+                return QString();
+            QString text = formats::shortDate(when.date());
+            if (when.time() != QTime(0, 0))
+                text += u' ' + formats::timeOfDay(when.time());
+            return text;
+        },
+        (czech ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop));
     // The text ends short of the widest amount.
-    Element text =
-        label(QStringLiteral("QRDBText2"),
-              {textStart, 0, std::min(96.6, amountEnd - amountWidth - 1 - textStart), 3.7}, tahoma(8));
-    text.kind = Element::Field;
-    text.field = [](const Row& row) { return row.value(QStringLiteral("text")).toString(); };
-    detail.add(std::move(text));
-    Element amount = label(QStringLiteral("QRDBText3"), {amountEnd - amountWidth, 0, amountWidth, 3.7},
-                           tahoma(8), {}, Qt::AlignRight | Qt::AlignTop);
-    amount.kind = Element::Field;
-    amount.field = [](const Row& row) {
-        return formats::formatFloat(QStringLiteral("####0.00 Kč"),
-                                    row.value(QStringLiteral("celkem")).toDouble());
-    };
-    detail.add(std::move(amount));
+    detail.add(field(QStringLiteral("QRDBText2"),
+                     {textStart, 0, std::min(96.6, amountEnd - amountWidth - 1 - textStart), 3.7}, tahoma(8),
+                     [](const Row& row) { return row.value(QStringLiteral("text")).toString(); }));
+    detail.add(field(
+        QStringLiteral("QRDBText3"), {amountEnd - amountWidth, 0, amountWidth, 3.7}, tahoma(8),
+        [](const Row& row) {
+            return formats::formatFloat(QStringLiteral("####0.00 Kč"),
+                                        row.value(QStringLiteral("celkem")).toDouble());
+        },
+        Qt::AlignRight | Qt::AlignTop));
     detail.beforePrint = [this, &dateElement](const Row& row) {
         if (Tag >= 1)
             return false;
@@ -360,19 +313,15 @@ void BillForm::buildSummary() {
     b.add(label(QStringLiteral("cizi"), czech ? QRectF(0, 6.1, width, 5) : QRectF(141.9 - 80, 8.7, 80, 5),
                 tahoma(10, true), {}, right));
     if (czech) {
-        Element w = label(QStringLiteral("QRImage3"), {9.3, 9.3, 132.3, 34.4}, tahoma(10));
-        w.kind = Element::Image;
+        Element w = image(QStringLiteral("QRImage3"), {9.3, 9.3, 132.3, 34.4});
         w.behind = true;
         w.enabled = false;
         b.add(std::move(w));
     }
-    Element line = label(QStringLiteral("QRShape1"),
-                         czech ? QRectF(92.9, 25.1, 56.9, 3.4)
-                               : QRectF(language_ == Language::English ? 92.9 : 95.5, 29.1,
-                                        width - (language_ == Language::English ? 92.9 : 95.5), 3.4),
-                         tahoma(8));
-    line.kind = Element::Line;
-    b.add(std::move(line));
+    b.add(line(QStringLiteral("QRShape1"),
+               czech ? QRectF(92.9, 25.1, 56.9, 3.4)
+                     : QRectF(language_ == Language::English ? 92.9 : 95.5, 29.1,
+                              width - (language_ == Language::English ? 92.9 : 95.5), 3.4)));
     if (czech) {
         b.add(label(QStringLiteral("QRLabel9"), {0, 27.3, width, 4}, tahoma(8), t.signature, right));
         b.add(label(QStringLiteral("QRLabel1"), {1.3, 27.8, 50, 5}, tahoma(10),
@@ -430,15 +379,11 @@ void BillForm::buildSummary() {
 
 void BillForm::buildPage() {
     const bool czech = language_ == Language::Czech;
-    Element logo =
-        label(QStringLiteral("QRImage1"),
-              {11.9, czech || language_ == Language::English ? 9.3 : 10.6, 30.7, 74.3}, tahoma(10));
-    logo.kind = Element::Image;
+    Element logo = image(QStringLiteral("QRImage1"),
+                         {11.9, czech || language_ == Language::English ? 9.3 : 10.6, 30.7, 74.3});
     logo.imageCentred = true;
     report_.pageElement(std::move(logo));
-    Element code = label(QStringLiteral("QRImage4"), barcodeBox(language_), tahoma(10));
-    code.kind = Element::Image;
-    report_.pageElement(std::move(code));
+    report_.pageElement(image(QStringLiteral("QRImage4"), barcodeBox(language_)));
     Element period = label(QStringLiteral("QRLabel23"), {83.3, 0, 110.1, 13.0}, tahoma(25, true), {},
                            Qt::AlignRight | Qt::AlignVCenter);
     period.enabled = false;
@@ -464,7 +409,7 @@ void BillForm::QuickRepBeforePrint(const Row& first) {
     // The day of the printout, as the form's system-date element shows it.
     report_.element(QStringLiteral("QRSysData1"))->text =
         (language_ == Language::Czech ? QStringLiteral("Den zdaň.plnění = den vyúčtování = ") : QString()) +
-        printedOn.toString(QStringLiteral("dd.MM.yyyy"));
+        formats::shortDate(printedOn);
     report_.element(QStringLiteral("QRLabel8"))->enabled = true;
     if (Element* receipt = report_.element(QStringLiteral("QRLabel27")))
         receipt->enabled = true;

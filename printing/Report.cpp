@@ -2,6 +2,7 @@
 
 #include "core/Formats.h"
 
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPageLayout>
@@ -349,6 +350,72 @@ int Report::renderPdf(const QString& path, const QList<Row>& rows) {
     writer.setResolution(300);
     writer.setCreator(QStringLiteral("Noclex"));
     return render(writer, rows);
+}
+
+QFont font(const QString& family, double points, bool bold, bool italic) {
+    QString face = family;
+    if (!QFontDatabase::hasFamily(face))
+        face = family == QStringLiteral("Times New Roman") ? QStringLiteral("DejaVu Serif")
+                                                           : QStringLiteral("DejaVu Sans");
+    QFont f(face);
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    f.setItalic(italic);
+    return f;
+}
+
+QFont tahoma(double points, bool bold, bool italic) {
+    return font(QStringLiteral("Tahoma"), points, bold, italic);
+}
+
+Element label(const QString& name, QRectF mm, const QFont& font, const QString& text, Qt::Alignment align) {
+    Element e;
+    e.name = name;
+    e.kind = Element::Label;
+    e.mm = mm;
+    e.font = font;
+    e.text = text;
+    e.align = align;
+    e.shrinkToFit = true;
+    return e;
+}
+
+Element field(const QString& name, QRectF mm, const QFont& font, std::function<QString(const Row&)> text,
+              Qt::Alignment align) {
+    Element e = label(name, mm, font, {}, align);
+    e.kind = Element::Field;
+    e.field = std::move(text);
+    return e;
+}
+
+Element sum(const QString& name, QRectF mm, const QFont& font, std::function<double(const Row&)> amount,
+            Element::Scope scope, const QString& mask, Qt::Alignment align) {
+    Element e = label(name, mm, font, {}, align);
+    e.kind = Element::Sum;
+    e.amount = std::move(amount);
+    e.scope = scope;
+    e.mask = mask;
+    return e;
+}
+
+Element image(const QString& name, QRectF mm) {
+    Element e;
+    e.name = name;
+    e.kind = Element::Image;
+    e.mm = mm;
+    return e;
+}
+
+Element line(const QString& name, QRectF mm) {
+    Element e;
+    e.name = name;
+    e.kind = Element::Line;
+    e.mm = mm;
+    return e;
+}
+
+double num(const Row& row, const char* field) {
+    return row.value(QLatin1String(field)).toDouble();
 }
 
 } // namespace report

@@ -119,4 +119,33 @@ private:
     std::vector<std::unique_ptr<Element>> pageElements_;
 };
 
+// The forms' building blocks.
+
+// A face the forms were drawn in (Tahoma, Arial, Times New Roman) at a
+// size; where it is not installed a close face of DejaVu takes its place at
+// the same size: DejaVu Serif for Times New Roman, DejaVu Sans for the rest.
+QFont font(const QString& family, double points, bool bold = false, bool italic = false);
+QFont tahoma(double points, bool bold = false, bool italic = false);
+
+// A caption in a box. The stand-in faces are wider than the ones the forms
+// were drawn for: a text that does not fit its box is set smaller rather
+// than run out (clear shrinkToFit to let it run, or set elide to cut it).
+Element label(const QString& name, QRectF mm, const QFont& font, const QString& text = {},
+              Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop);
+// A text made of the current row, set like a label.
+Element field(const QString& name, QRectF mm, const QFont& font, std::function<QString(const Row&)> text,
+              Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop);
+// A sum of the amount over the group or the whole report, shown through the
+// display mask, set like a label.
+Element sum(const QString& name, QRectF mm, const QFont& font, std::function<double(const Row&)> amount,
+            Element::Scope scope, const QString& mask = QStringLiteral("#####0.00 Kč"),
+            Qt::Alignment align = Qt::AlignRight | Qt::AlignTop);
+// A picture drawn into the box; the form sets the image.
+Element image(const QString& name, QRectF mm);
+// A rule across the middle of the box.
+Element line(const QString& name, QRectF mm);
+
+// A field of the row as a number (0 when absent).
+double num(const Row& row, const char* field);
+
 } // namespace report

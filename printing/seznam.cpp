@@ -3,48 +3,21 @@
 #include "core/Formats.h"
 
 #include <QDate>
-#include <QFontDatabase>
 
 namespace {
 
 using report::Band;
 using report::Element;
+using report::field;
+using report::label;
+using report::line;
+using report::num;
 using report::Row;
-
-QFont tahoma(double points, bool bold = false) {
-    QFont f(QFontDatabase::hasFamily(QStringLiteral("Tahoma")) ? QStringLiteral("Tahoma")
-                                                               : QStringLiteral("DejaVu Sans"));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
-
-Element label(const QString& name, QRectF mm, const QFont& f, const QString& text = {},
-              Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop) {
-    Element e;
-    e.name = name;
-    e.mm = mm;
-    e.font = f;
-    e.text = text;
-    e.align = align;
-    e.shrinkToFit = true; // what does not fit its column is set smaller
-    return e;
-}
-
-Element field(const QString& name, QRectF mm, const QFont& f, std::function<QString(const Row&)> text,
-              Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop) {
-    Element e = label(name, mm, f, {}, align);
-    e.kind = Element::Field;
-    e.field = std::move(text);
-    return e;
-}
-
-double num(const Row& row, const char* f) {
-    return row.value(QLatin1String(f)).toDouble();
-}
+using report::sum;
+using report::tahoma;
 
 QString date(const Row& row) {
-    return row.value(QStringLiteral("datumuctu")).toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    return formats::shortDate(row.value(QStringLiteral("datumuctu")).toDate());
 }
 
 // Columns of the amounts: field, right end in mm. Each is wide enough for a
@@ -129,26 +102,21 @@ Tquickreport4::Tquickreport4(QWidget* parent) : QWidget(parent) {
                         QStringLiteral("Celkem")));
         // Every day's sums and the period's have their rule over the amounts.
         const double from = kAmounts[0].right - kAmountWidth;
-        Element line = label(QStringLiteral("line"), {from, 0, kAmounts[5].right - from, 1}, small);
-        line.kind = Element::Line;
-        b.add(std::move(line));
-        for (const Amount& a : kAmounts) {
-            Element sum = label(QLatin1String(a.field), {a.right - kAmountWidth, 1, kAmountWidth, 4},
-                                tahoma(7, true), {}, right);
-            sum.kind = Element::Sum;
-            sum.scope = scope;
-            sum.mask = a.field == std::string("celkem") ? QStringLiteral("########.##")
-                                                        : QStringLiteral("########.00");
-            sum.amount = [f = a.field](const Row& r) { return num(r, f); };
-            b.add(std::move(sum));
-        }
+        b.add(line(QStringLiteral("line"), {from, 0, kAmounts[5].right - from, 1}));
+        for (const Amount& a : kAmounts)
+            b.add(sum(
+                QLatin1String(a.field), {a.right - kAmountWidth, 1, kAmountWidth, 4}, tahoma(7, true),
+                [f = a.field](const Row& r) { return num(r, f); }, scope,
+                a.field == std::string("celkem") ? QStringLiteral("########.##")
+                                                 : QStringLiteral("########.00"),
+                right));
     }
     Band& footer = report.band(Band::PageFooter, QStringLiteral("QRBand5"), 4);
     footer.add(label(QStringLiteral("QRLabel7"), {0, 0, width, 4}, tahoma(7),
                      QStringLiteral("Seznam vystavil program Noclex."), right));
     report.beforeRun = [this](const Row&) {
         report.element(QStringLiteral("QRSysData1"))->text =
-            QStringLiteral("Ze dne: ") + printedOn.toString(QStringLiteral("dd.MM.yyyy"));
+            QStringLiteral("Ze dne: ") + formats::shortDate(printedOn);
     };
 }
 

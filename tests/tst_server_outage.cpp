@@ -167,10 +167,11 @@ private Q_SLOTS:
         ws_->settings.readTimeoutSeconds = 1;
         ws_->settings.connectTimeoutSeconds = 1;
         TForm1& f = startOnOwnServer();
-        // Now and then, on a loaded machine, the refresh is answered though
-        // the server was just stopped (not understood yet): the pause is
-        // tried again then; the window must never freeze, and must show the
-        // error once the server does not answer.
+        // Under ctest -j4 on a loaded machine the refresh has been seen to get
+        // no error though the server had just been stopped; it did not come
+        // back in 48 runs under load since. The pause is tried again then, with
+        // what the window did in the log; the window must never freeze and
+        // must show the error once the server does not answer.
         for (int attempt = 0; attempt < 3 && prompter_.messages.isEmpty(); ++attempt) {
             QVERIFY(::kill(pid_t(serverPid()), SIGSTOP) == 0);
             prompter_.answers.clear();
@@ -180,6 +181,11 @@ private Q_SLOTS:
             f.tools->suiButton10->click();
             const qint64 ms = took.elapsed();
             ::kill(pid_t(serverPid()), SIGCONT);
+            // What the window did instead goes into the log, for the cause.
+            if (prompter_.messages.isEmpty())
+                qWarning("attempt %d: no error after %lld ms, %d rows, button enabled: %d; trace:\n%s",
+                         attempt + 1, ms, f.msvyuc->rowCount(), int(f.tools->suiButton10->isEnabled()),
+                         qPrintable(ws_->trace.recent().join(u'\n')));
             QVERIFY2(ms < 1000 + 1000 + 3000, qPrintable(QString::number(ms)));
         }
         prompter_.answers.clear();

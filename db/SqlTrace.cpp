@@ -2,6 +2,7 @@
 
 #include "core/Cp1250.h"
 #include "core/Formats.h"
+#include "platform/Clock.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -28,8 +29,8 @@ void SqlTrace::record(const QString& category, const QString& text) {
     flat.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     flat.replace(u'\n', u' ');
     flat.replace(u'\r', u' ');
-    const QString line = formats::sqlDateTime(QDateTime::currentDateTime()) + QStringLiteral(" cat: ") +
-                         category + QStringLiteral(", msg: ") + flat;
+    const QString line = formats::sqlDateTime(clock_ ? clock_->now() : QDateTime::currentDateTime()) +
+                         QStringLiteral(" cat: ") + category + QStringLiteral(", msg: ") + flat;
     recent_.append(line);
     while (recent_.size() > kKeptInMemory)
         recent_.removeFirst();

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <functional>
 
+class Clock;
+
 class SqlTrace {
 public:
     static constexpr int kKeptInMemory = 100;
@@ -23,6 +25,8 @@ public:
     // runs on without it.
     void setWriteFailedHook(std::function<void(const QString& path)> hook) { failedHook_ = std::move(hook); }
     bool writeFailed() const { return failed_; }
+    // Where the time of each line comes from; the system's time without one.
+    void setClock(const Clock* clock) { clock_ = clock; }
 
 private:
     void rotateWhenFull();
@@ -32,4 +36,5 @@ private:
     QStringList recent_;
     std::function<void(const QString&)> failedHook_;
     bool failed_ = false;
+    const Clock* clock_ = nullptr;
 };

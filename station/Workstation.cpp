@@ -24,6 +24,7 @@ Message kartouAtStart() {
 Workstation::Workstation(QString dir, QString name, Seams s)
     : programDir(std::move(dir)), programName(std::move(name)), seams(s), oznam(s.prompter, oznamAtStart()),
       kartou(s.prompter, kartouAtStart()) {
+    trace.setClock(&seams.clock);
     setStyle(settings.uiStyle);
 }
 

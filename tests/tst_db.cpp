@@ -7,6 +7,7 @@
 #include "db/SqlTrace.h"
 #include "db/Transaction.h"
 #include "db/WorkTable.h"
+#include "tests/support/ManualClock.h"
 #include "tests/support/TestDatabase.h"
 #include "workspace/WorkTableModel.h"
 
@@ -272,6 +273,16 @@ private Q_SLOTS:
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(f.readAll().contains("select 99 from re_zkasy\r\n"));
+    }
+
+    // Each line carries the time of the clock it is given.
+    void traceTakesItsTimeFromTheClock() {
+        ManualClock clock;
+        clock.current = QDateTime(QDate(2026, 12, 31), QTime(23, 59, 58));
+        SqlTrace trace(dir_.filePath(QStringLiteral("clock.sql")));
+        trace.setClock(&clock);
+        trace.record(QStringLiteral("Execute"), QStringLiteral("select 1"));
+        QCOMPARE(trace.recent().last(), QStringLiteral("2026-12-31 23:59:58 cat: Execute, msg: select 1"));
     }
 
     // Two identical charges are two rows: writing or deleting one leaves the

@@ -11,6 +11,10 @@
 
 namespace startup {
 
+QFont programFont() {
+    return QFont(QStringLiteral("DejaVu Sans"), 8);
+}
+
 void bindEetLibrary(Workstation& ws) {
     ws.eetLib.load(ws.programDir);
 }

@@ -3,11 +3,15 @@
 // shown: library, working-table name, settings, connection, identity texts.
 #include "db/Connection.h"
 
+#include <QFont>
 #include <QTime>
 
 class Workstation;
 
 namespace startup {
+
+// The window was laid out for an 8-point desktop font: the application's font.
+QFont programFont();
 
 // Loads the fiscal library; a missing library is not an error here.
 void bindEetLibrary(Workstation& ws);

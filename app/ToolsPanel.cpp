@@ -62,7 +62,8 @@ ToolsPanel::ToolsPanel(QWidget* parent) : SidePanel(QStringLiteral("NÁSTROJE"),
 QWidget* ToolsPanel::buildCalendarPage() {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(2, 2, 2, 2);
+    // No side margins: the seven day columns just fit the panel.
+    layout->setContentsMargins(0, 2, 0, 2);
     layout->setSpacing(2);
     auto makeCalendar = [page](const char* name) {
         auto* c = named(new QCalendarWidget(page), name);
@@ -193,9 +194,9 @@ void ToolsPanel::showMonths(const CalendarMonths& months) {
     }
 }
 
-// The style sheet decides the backgrounds, so the pages get their colour
+// The style sheet decides the backgrounds, so the pages get their colours
 // through a sheet of their own rather than the palette.
-void ToolsPanel::paintBackground(const QColor& colour) {
+void ToolsPanel::paintLikeGrid(const QColor& background, const QColor& text) {
     QList<QWidget*> tools{this, rmOutlookControl1, about, suiMemo1, suiMemo2};
     for (int i = 0; i < rmOutlookControl1->count(); ++i)
         tools << rmOutlookControl1->widget(i);
@@ -204,7 +205,11 @@ void ToolsPanel::paintBackground(const QColor& colour) {
     for (QWidget* w : tools) {
         if (w->objectName().isEmpty())
             w->setObjectName(QStringLiteral("tool%1").arg(tools.indexOf(w)));
-        w->setStyleSheet(QStringLiteral("#%1 { background-color: %2; }").arg(w->objectName(), colour.name()));
+        QString sheet =
+            QStringLiteral("#%1 { background-color: %2; }").arg(w->objectName(), background.name());
+        if (w == rmOutlookControl1)
+            sheet += QStringLiteral(" #%1::tab { color: %2; }").arg(w->objectName(), text.name());
+        w->setStyleSheet(sheet);
         w->setAutoFillBackground(true);
     }
 }

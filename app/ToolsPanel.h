@@ -22,8 +22,9 @@ public:
     // The three months shown, and their selected days.
     CalendarMonths calendarMonths() const;
     void showMonths(const CalendarMonths& months);
-    // The pages take the given background (the overview grid's).
-    void paintBackground(const QColor& colour);
+    // The pages take the overview grid's background, and the page captions
+    // its text colour, whatever the style's window colours are.
+    void paintLikeGrid(const QColor& background, const QColor& text);
 
     QToolBox* rmOutlookControl1;
     // KALENDÁŘ: the month titles, "D" (back to today) and the months.

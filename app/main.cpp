@@ -1,5 +1,6 @@
 // Program entry of the room-billing module.
 #include "app/Forms.h"
+#include "app/Startup.h"
 #include "app/sport.h"
 #include "platform/Clock.h"
 #include "platform/ExternalProgram.h"
@@ -17,13 +18,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QFont>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(kApplicationTitle);
-    // The window was laid out for an 8-point desktop font.
-    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
+    QApplication::setFont(startup::programFont());
     const QStringList args = QCoreApplication::arguments();
     const StartArgument argument = StartArgument::parse(args.size() > 1 ? args.at(1) : QString());
 

@@ -201,7 +201,8 @@ void TForm1::FormShow() {
     }
     // 2. The tools take the overview's background.
     ExrxDBGrid1->ensurePolished();
-    tools->paintBackground(ExrxDBGrid1->palette().color(QPalette::Base));
+    tools->paintLikeGrid(ExrxDBGrid1->palette().color(QPalette::Base),
+                         ExrxDBGrid1->palette().color(QPalette::Text));
     // 3. The about page.
     tools->OvcLabel4->setText(about::makerNotice(ws_.seams.clock.now().date().year()));
     tools->OvcLabel5->setText(about::versionLabel(about::programVersion()));

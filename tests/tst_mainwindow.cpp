@@ -28,6 +28,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -681,6 +683,28 @@ private Q_SLOTS:
         QTRY_VERIFY(page->isVisible());
         const QImage tools = page->grab().toImage();
         QCOMPARE(tools.pixelColor(2, tools.height() - 3), grid);
+
+        // The page captions are written in the grid's text colour (the
+        // style's light text would vanish on the white), and the months fit
+        // the panel without a scroll bar.
+        const QList<QAbstractButton*> captions = f.tools->rmOutlookControl1->findChildren<QAbstractButton*>(
+            QStringLiteral("qt_toolbox_toolboxbutton"));
+        QCOMPARE(captions.size(), 4);
+        const QImage caption = captions.last()->grab().toImage();
+        int dark = 0;
+        for (int y = 0; y < caption.height(); ++y)
+            for (int x = 0; x < caption.width(); ++x)
+                dark += qGray(caption.pixel(x, y)) < 96;
+        QVERIFY2(dark > 30, qPrintable(QString::number(dark)));
+        f.tools->rmOutlookControl1->setCurrentIndex(0);
+        QWidget* months = f.tools->rmOutlookControl1->widget(0);
+        QTRY_VERIFY(months->isVisible());
+        QScrollArea* area = nullptr;
+        for (QWidget* w = months; w && !area; w = w->parentWidget())
+            area = qobject_cast<QScrollArea*>(w);
+        QVERIFY(area);
+        QVERIFY(!area->horizontalScrollBar()->isVisible());
+        QVERIFY(f.tools->mxcalendar1->geometry().right() < area->viewport()->width());
     }
 
     // Without a writable monitor.sql the program runs on and says so once.

@@ -1,6 +1,7 @@
 #include "tests/support/GuiTestBase.h"
 
 #include "app/OverviewModel.h"
+#include "app/Startup.h"
 
 #include <QApplication>
 #include <QDir>
@@ -10,6 +11,7 @@
 
 void GuiTestBase::enterProgramFolder() {
     QDir::setCurrent(dir_.path());
+    QApplication::setFont(startup::programFont()); // the window as the program shows it
 }
 
 void GuiTestBase::freshWorkstation() {

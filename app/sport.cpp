@@ -1,3 +1,4 @@
+// sport: the main window (TForm1): construction, start, placement, closing.
 #include "app/sport.h"
 
 #include "app/AboutTexts.h"

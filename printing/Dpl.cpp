@@ -1,3 +1,4 @@
+// Dpl: the receipt printer's own language.
 #include "printing/Dpl.h"
 
 namespace dpl {

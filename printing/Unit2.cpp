@@ -1,3 +1,4 @@
+// Unit2: the currency dialog of the bill printout (TForm2).
 #include "printing/Unit2.h"
 
 #include "core/Formats.h"

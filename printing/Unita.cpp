@@ -1,3 +1,4 @@
+// Unita: the bill form in English (TQRLabelsForma).
 #include "printing/Unita.h"
 
 TQRLabelsForma::TQRLabelsForma(QWidget* parent) : QWidget(parent) {

@@ -1,3 +1,4 @@
+// Unitn: the bill form in German (TQRLabelsFormn).
 #include "printing/Unitn.h"
 
 TQRLabelsFormn::TQRLabelsFormn(QWidget* parent) : QWidget(parent) {

@@ -1,3 +1,4 @@
+// seznam: the report of the list of bills (Tquickreport4).
 #include "printing/seznam.h"
 
 #include "core/Formats.h"

@@ -1,3 +1,4 @@
+// tiskkh: the period dialog of the list of bills (TForm4).
 #include "printing/tiskkh.h"
 
 #include "core/ProfileFile.h"

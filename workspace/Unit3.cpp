@@ -1,3 +1,4 @@
+// Unit3: the charge detail form (Tdetail).
 #include "workspace/Unit3.h"
 
 #include "core/Formats.h"

@@ -167,6 +167,7 @@ private Q_SLOTS:
         // The clerk at the desk: whatever modal window is up is dealt with.
         QStringList seen;
         bool questionOverMain = false;
+        int boxWaits = 0;
         QTimer clerk;
         clerk.setInterval(50);
         QObject::connect(&clerk, &QTimer::timeout, [&] {
@@ -182,6 +183,10 @@ private Q_SLOTS:
                 seen << QStringLiteral("preview");
                 preview->reject();
             } else if (auto* box = qobject_cast<QMessageBox*>(modalWindow)) {
+                // The box becomes the active window a moment after it shows
+                // (later on a busy machine): the clerk reads it once it is.
+                if (QApplication::activeWindow() != box && ++boxWaits < 40)
+                    return;
                 seen << box->text().section(u'\n', 0, 0);
                 questionOverMain = box->parentWidget() == &f && QApplication::activeWindow() == box;
                 QAbstractButton* answer = box->buttons().constFirst();

@@ -260,8 +260,11 @@ private Q_SLOTS:
         QCOMPARE(grid->currentIndex().row(), atStart - 1);
         QCOMPARE(f.msvyuc->text(atStart - 1, QStringLiteral("cislouctu")), QStringLiteral("20001500"));
 
-        // The clerk picks a bill near the end; the view shows a few rows above it.
-        const int picked = atStart - 4;
+        // The clerk picks a bill halfway up; the view shows a few rows above
+        // it (far enough from the end that the view can put them at the top
+        // whatever the grid's height).
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        const int picked = atStart / 2;
         grid->setCurrentIndex(f.msvyuc->index(picked, 0));
         grid->scrollTo(f.msvyuc->index(picked - 2, 0), QAbstractItemView::PositionAtTop);
         const QString pickedBill = f.msvyuc->text(picked, QStringLiteral("cislouctu"));

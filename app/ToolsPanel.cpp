@@ -1,6 +1,7 @@
 #include "app/ToolsPanel.h"
 
 #include "widgets/Calculator.h"
+#include "widgets/Named.h"
 #include "widgets/PictureBox.h"
 
 #include <QCalendarWidget>
@@ -15,11 +16,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-template <typename W> W* named(W* widget, const char* name) {
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 // The program's own picture on the about page.
 QImage programPicture() {

@@ -4,6 +4,7 @@
 #include "app/sport.h"
 #include "widgets/CaptionPanel.h"
 #include "widgets/DateEdit.h"
+#include "widgets/Named.h"
 #include "widgets/Navigator.h"
 #include "widgets/SidePanel.h"
 #include "workspace/WorkTableModel.h"
@@ -24,11 +25,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-template <typename W> W* named(W* widget, const char* name) {
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 QTableView* makeGrid(QWidget* parent, const char* name, const QString& hint) {
     auto* grid = named(new QTableView(parent), name);

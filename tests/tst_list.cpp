@@ -30,13 +30,17 @@ class TestList : public QObject, public GuiTestBase {
     TForm1& startList() {
         TForm1& f = start();
         ws_->seams.reportViewer = &viewer_;
+        giveListForms(f);
+        return f;
+    }
+    // The period dialog and the list's report, as the program makes them.
+    void giveListForms(TForm1& f) {
         dialog_ = std::make_unique<TForm4>(*ws_);
         list_ = std::make_unique<Tquickreport4>();
         FormRefs refs;
         refs.Form4 = dialog_.get();
         refs.quickreport4 = list_.get();
         f.setForms(refs);
-        return f;
     }
     // The dialog answered with a period and a choice.
     void choose(const QString& from, const QString& to, int choice = 0) {
@@ -156,12 +160,7 @@ private Q_SLOTS:
         testdb::exec(QStringLiteral("update re_zkasy set ico = '12345678' where cislouctu = '26062002'"));
         writeWindowsFile(file(QStringLiteral("0.rad")), QStringLiteral("Faktury\n2026\n\nFV\n14\n"));
         TForm1& f = start();
-        dialog_ = std::make_unique<TForm4>(*ws_);
-        list_ = std::make_unique<Tquickreport4>();
-        FormRefs refs;
-        refs.Form4 = dialog_.get();
-        refs.quickreport4 = list_.get();
-        f.setForms(refs);
+        giveListForms(f);
         QVERIFY(QTest::qWaitForWindowExposed(&f));
 
         // The clerk at the desk: whatever modal window is up is dealt with.
